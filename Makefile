@@ -1,0 +1,36 @@
+# Thin wrapper over the CMake presets.
+PREFIX ?= /usr/local
+JOBS ?= $(shell nproc)
+
+.PHONY: run test test-asan test-clang bench install build clean
+
+build:
+	cmake --preset default >/dev/null
+	cmake --build --preset default -j $(JOBS)
+
+run: build
+	./build/default/tirvo
+
+test: build
+	ctest --preset default
+
+test-asan:
+	cmake --preset asan >/dev/null
+	cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan
+
+test-clang:
+	cmake --preset clang >/dev/null
+	cmake --build --preset clang -j $(JOBS)
+	ctest --preset clang
+
+bench:
+	@echo "No benchmarks yet."
+
+install:
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS)
+	cmake --install build/release --prefix $(PREFIX)
+
+clean:
+	rm -rf build

@@ -1,0 +1,26 @@
+#pragma once
+// The system's source of uniform values in [0, 1): a 24-bit linear
+// congruential generator, reseeded from the time of day.
+
+#include <cstdint>
+
+#include "platform/host.h"
+
+namespace generate {
+
+struct RandomSourceRecord {
+  std::uint32_t state = 0x050000;
+};
+
+// Lives for the whole run; a restart keeps it.
+extern RandomSourceRecord RandomSource;
+
+double NextRandom();
+// Bits 8-23 of the state become the exclusive or of the two high 16-bit words
+// of the time of day (seconds since midnight, 32-bit, widened to 64-bit);
+// bits 0-7 keep their value.
+void ReseedFromClock();
+// The same from a given time of day.
+void ReseedFrom(const platform::TimeOfDay& time);
+
+}  // namespace generate

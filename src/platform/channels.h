@@ -1,0 +1,84 @@
+#pragma once
+// The system's two streams: the output channel (the console device, the
+// printer or a file) and the input channel (a file read line by line).
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class PrintJob;
+
+enum class Access { reading, writing };
+
+// The one table from the operating system's errors to failure codes.
+int FailureForErrno(int error, Access access);
+
+class OutputChannel {
+ public:
+  OutputChannel();
+  ~OutputChannel();  // abandons whatever is still open; never raises
+  OutputChannel(const OutputChannel&) = delete;
+  OutputChannel& operator=(const OutputChannel&) = delete;
+
+  // Each open closes what the channel held before.
+  void OpenConsole();                           // "con": writes at the screen's cursor
+  void OpenPrinter();                           // "prn": one job on the print spooler
+  void OpenFile(const std::string& cp437Name);  // created, or emptied and overwritten
+  bool IsOpen() const;
+  bool ToConsole() const;
+
+  void Write(std::string_view text);
+  // Carriage return and line feed; on the console, the device's line end.
+  void EndLine();
+  // Blanks up to column n of the channel's own count; past it, a line end first.
+  void MoveToColumn(int column);
+  // Columns written since the last line end, plus one.
+  int Column() const { return column_; }
+
+  // Makes everything written to a file so far safely stored under its name.
+  void Commit();
+  // Closes in normal flow: may raise the failure of the close.
+  void Close();
+  // Closes while unwinding: never raises; an unfinished print job or save is
+  // thrown away, the previous file of that name is kept.
+  void Abandon() noexcept;
+
+ private:
+  struct Target;
+  // The bytes to the target, without counting columns.
+  void Send(std::string_view bytes);
+  // Abandons a file whose operation failed, then raises `code`; 0 is success.
+  void FailIf(int code);
+
+  std::unique_ptr<Target> target_;
+  int column_ = 1;
+};
+
+class InputChannel {
+ public:
+  static constexpr std::size_t kLongestLine = 4096;
+
+  InputChannel();
+  ~InputChannel();
+  InputChannel(const InputChannel&) = delete;
+  InputChannel& operator=(const InputChannel&) = delete;
+
+  // Failure 52 for an empty name, 53 for a missing file or directory, 75 for
+  // a name that is not a regular file; the rest by FailureForErrno.
+  void Open(const std::string& cp437Name);
+  bool IsOpen() const;
+  bool AtEnd();
+  // The next line without its line end (CR LF or LF); a longer line than
+  // kLongestLine gives its first kLongestLine bytes and the rest is skipped.
+  std::string ReadLine();
+  void Close() noexcept;
+
+ private:
+  struct Source;
+  std::unique_ptr<Source> source_;
+};
+
+}  // namespace platform

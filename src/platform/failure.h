@@ -1,0 +1,47 @@
+#pragma once
+// Numbered failures and the signals that unwind the program's flow.
+
+#include <string>
+
+namespace platform {
+
+// A numbered failure of an operation; `line` is the source line that raised it.
+struct Failure {
+  int code;
+  int line;
+};
+
+[[noreturn]] void Raise(int code, int line = __builtin_LINE());
+
+// A break key (Ctrl+C, SIGINT) was taken at a key poll or wait.
+struct BreakSignal {};
+
+// The program leaves: the farewell, the untrapped-failure exit, or a
+// terminating signal (`signal` != 0). `lastLine` stays readable in the shell.
+struct ProgramExit {
+  std::string lastLine;
+  int signal = 0;
+};
+
+// Failure codes the platform raises itself.
+namespace failure {
+inline constexpr int kIllegalFunctionCall = 5;
+inline constexpr int kOverflow = 6;
+inline constexpr int kDivisionByZero = 11;
+inline constexpr int kDeviceFault = 25;
+inline constexpr int kBadFileName = 52;
+inline constexpr int kFileNotFound = 53;
+inline constexpr int kDeviceIoError = 57;
+inline constexpr int kDiskFull = 61;
+inline constexpr int kBadFileNameSyntax = 64;
+inline constexpr int kTooManyFiles = 67;
+inline constexpr int kDeviceUnavailable = 68;
+inline constexpr int kPermissionDenied = 70;
+inline constexpr int kPathFileAccess = 75;
+inline constexpr int kPathNotFound = 76;
+}  // namespace failure
+
+// Float to integer conversions that cannot go wrong: out of range is failure 6.
+int CheckedInt(double value, int line = __builtin_LINE());
+
+}  // namespace platform

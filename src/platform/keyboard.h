@@ -1,0 +1,51 @@
+#pragma once
+// The key queue: polls and waits, extended keys, the break keys and the F10
+// soft key.
+
+#include <string>
+
+#include "platform/host.h"
+#include "platform/text_screen.h"
+
+namespace platform {
+
+namespace keys {
+inline constexpr char kEnter = '\r';
+inline constexpr char kEscape = '\x1b';
+inline constexpr char kBackspace = '\b';
+inline constexpr char kCtrlC = '\x03';
+inline constexpr unsigned char kScanF1 = 59;
+inline constexpr unsigned char kScanF10 = 68;
+// A key is one character, or a zero and a scan code.
+std::string Extended(unsigned char scanCode);
+bool IsExtended(const std::string& key);
+}  // namespace keys
+
+class Keyboard {
+ public:
+  static constexpr std::size_t kSoftKeyLength = 15;
+
+  Keyboard(Host& host, const TextScreen& screen) : host_(host), screen_(screen) {}
+
+  // Never waits: the empty text when no key is pending. Every poll and wait
+  // is a step boundary: a break key unwinds with BreakSignal, a terminating
+  // signal with ProgramExit.
+  std::string Poll();
+  std::string Wait();
+  // A wait for a line entry: F10 types its loaded text, one key at a time.
+  std::string WaitForEntry();
+
+  // Loads F10 with the first 15 characters of `text`.
+  void LoadSoftKey(const std::string& text);
+  const std::string& SoftKey() const { return softKey_; }
+
+ private:
+  std::string Take(bool wait);
+
+  Host& host_;
+  const TextScreen& screen_;
+  std::string softKey_;
+  std::string typing_;  // what is left of an F10 expansion
+};
+
+}  // namespace platform

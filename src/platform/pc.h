@@ -1,0 +1,30 @@
+#pragma once
+// The one PC the program runs on: its screen and keyboard, and the host that
+// connects them to the outside world.
+
+#include "platform/host.h"
+#include "platform/keyboard.h"
+#include "platform/text_screen.h"
+
+namespace platform {
+
+struct Pc {
+  explicit Pc(Host& outside, int pageCount = 2)
+      : host(outside), screen(pageCount), keyboard(outside, screen) {}
+  Host& host;
+  TextScreen screen;
+  Keyboard keyboard;
+};
+
+// The PC in use; installed for the length of a run by PcInUse.
+Pc& ThePc();
+
+class PcInUse {
+ public:
+  explicit PcInUse(Pc& pc);
+  ~PcInUse();
+  PcInUse(const PcInUse&) = delete;
+  PcInUse& operator=(const PcInUse&) = delete;
+};
+
+}  // namespace platform

@@ -1,0 +1,88 @@
+#pragma once
+// Two pages of 25 x 80 cells with the console's printing and scrolling rules.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+struct Position {
+  int row;
+  int column;
+  bool operator==(const Position&) const = default;
+};
+
+struct Cell {
+  std::uint8_t character = ' ';  // code page 437
+  std::uint8_t colour = 0x07;    // background << 4 | foreground
+  bool operator==(const Cell&) const = default;
+};
+
+// How a line end (or a wrap past column 80) scrolls: the program's own writes
+// keep row 25 out of the scrolling area; the console device scrolls all rows.
+enum class Scrolling { textArea, wholeScreen };
+
+class TextScreen {
+ public:
+  static constexpr int kRows = 25;
+  static constexpr int kColumns = 80;
+  static constexpr int kTextAreaRows = 24;
+
+  explicit TextScreen(int pageCount = 2);
+
+  int PageCount() const { return static_cast<int>(pages_.size()); }
+  int WrittenPage() const { return written_; }
+  int ShownPage() const { return shown_; }
+  // Failure 5 for a page the display lacks; nothing changes then.
+  void SetPages(int written, int shown);
+
+  void SetColours(int foreground, int background);
+  std::uint8_t Colour() const { return colour_; }
+
+  // Fills the written page with blanks in the current colours; cursor to 1,1.
+  void Clear();
+  // Failure 5 outside rows 1-25 or columns 1-80.
+  void Locate(int row, int column);
+  int Row() const { return cursor_.row; }
+  // 80 while the cursor is pending after a write into column 80.
+  int Column() const { return cursor_.column; }
+  Position Cursor() const { return cursor_; }
+  // True after a write into column 80, until the next write wraps.
+  bool Pending() const { return pending_; }
+  void SetCursorVisible(bool visible);
+  bool CursorVisible() const { return cursorVisible_; }
+
+  void Print(std::string_view text, Scrolling scrolling = Scrolling::textArea);
+  void EndLine(Scrolling scrolling = Scrolling::textArea);
+  // Blanks up to column n; past it, a line end first.
+  void MoveToColumn(int column, Scrolling scrolling = Scrolling::textArea);
+
+  const Cell& At(int page, int row, int column) const;
+  // The characters of one row (code page 437), all 80 of them.
+  std::string RowText(int page, int row) const;
+  // Changes with every change of what the shown page looks like.
+  std::uint64_t Version() const { return version_; }
+
+ private:
+  using Page = std::array<Cell, kRows * kColumns>;
+
+  Page& Written() { return pages_[static_cast<std::size_t>(written_)]; }
+  Cell& CellAt(int row, int column);
+  void NewLine(Scrolling scrolling);
+  void ScrollUp(int lastRow);
+  void Changed() { ++version_; }
+
+  std::vector<Page> pages_;
+  int written_ = 0;
+  int shown_ = 0;
+  std::uint8_t colour_ = 0x07;
+  Position cursor_{1, 1};
+  bool pending_ = false;  // a write filled column 80; the next one wraps
+  bool cursorVisible_ = false;
+  std::uint64_t version_ = 0;
+};
+
+}  // namespace platform

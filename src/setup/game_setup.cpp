@@ -1,0 +1,7 @@
+#include "setup/game_setup.h"
+
+namespace setup {
+
+GameSetupRecord GameSetup;
+
+}  // namespace setup

@@ -1,0 +1,28 @@
+#pragma once
+// The one record of the current lottery game, and the setup dialogue that
+// fills it.
+
+#include <array>
+
+namespace setup {
+
+struct GameSetupRecord {
+  float highest = 0;
+  float lowest = 0;
+  float pickCount = 0;
+  float allowRepeats = 0;
+  float poolSize = 0;
+  float drawCount = 0;
+  double combinations = 0;
+  float maxGames = 0;
+  float wheelCount = 0;
+  std::array<float, 11> keyNumbers{};  // slots 1 to wheelCount; slot 0 unused
+  float gamesWanted = 0;
+};
+
+extern GameSetupRecord GameSetup;
+
+// The main menu's generate choice.
+void RunGameSetup();
+
+}  // namespace setup

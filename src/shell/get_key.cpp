@@ -1,0 +1,17 @@
+#include "platform/pc.h"
+#include "shell/console.h"
+
+namespace shell {
+
+std::string GetKey() {
+  for (;;) {
+    std::string key = platform::ThePc().keyboard.Wait();
+    const int c = static_cast<unsigned char>(key[0]);
+    if (c >= '0' && c <= '9') return RunState.key = key;
+    if (c < 'A' || c > 'z' || (c > 'Z' && c < 'a')) continue;
+    if (c <= 'Z') key[0] = static_cast<char>(c + ('a' - 'A'));
+    return RunState.key = key;
+  }
+}
+
+}  // namespace shell

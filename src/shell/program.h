@@ -1,0 +1,20 @@
+#pragma once
+// The whole program, from start-up to the way out.
+
+#include "platform/failure.h"
+
+namespace shell {
+
+// The dialogues the main menu runs.
+struct Dialogues {
+  void (*generate)();
+  void (*check)();
+  void (*view)();
+};
+
+// Runs Tirvo on the PC in use until it leaves; returns how it left.
+platform::ProgramExit RunProgram();
+// The same with other dialogues behind the menu (the tests' own).
+platform::ProgramExit RunProgram(const Dialogues& dialogues);
+
+}  // namespace shell

@@ -1,0 +1,22 @@
+#pragma once
+// The one place that decides what a failure means.
+
+#include "platform/failure.h"
+
+namespace shell {
+
+// Where a failure was caught: the recovery resumes the page step and the
+// file-name entry, and abandons a dialogue.
+enum class FailureSite { dialogue, pageStep, fileNameEntry };
+
+// Returns when the site goes on (the page step's next operation, the name
+// asked again); otherwise unwinds to the menu, to a restart or out of the
+// program.
+void RecoverFromFailure(const platform::Failure& failure, FailureSite site);
+
+// Unwinds to the main menu (failure 52).
+struct MenuSignal {};
+// Unwinds to a fresh start-up (failure 11).
+struct RestartSignal {};
+
+}  // namespace shell

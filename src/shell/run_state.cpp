@@ -1,0 +1,7 @@
+#include "shell/console.h"
+
+namespace shell {
+
+RunStateRecord RunState;
+
+}  // namespace shell

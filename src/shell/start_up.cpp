@@ -1,0 +1,86 @@
+#include "generate/random_source.h"
+#include "platform/pc.h"
+#include "shell/banner_text.h"
+#include "shell/console.h"
+#include "shell/menu.h"
+#include "shell/recovery.h"
+#include "setup/game_setup.h"
+
+namespace shell {
+
+namespace {
+
+// One operation of the page step: a missing page is taken by the recovery,
+// which lets the step go on with the next operation.
+template <typename Operation>
+void PageStepOperation(Operation operation) {
+  try {
+    operation();
+  } catch (const platform::Failure& failure) {
+    RecoverFromFailure(failure, FailureSite::pageStep);
+  }
+}
+
+void DrawNotice() {
+  Locate(15, 1);
+  for (int line = 1; line <= 9; ++line) PrintLine(CentreText(ReadBannerText()));
+  // The last line fills row 24 without a line end, so nothing scrolls.
+  Print(CentreText(ReadBannerText()));
+}
+
+void ReadMenuChoice(const Dialogues& dialogues);
+
+// One round of the menu: a choice and its dialogue. Whatever abandons the
+// round (a break key, failure 52) ends here, and the menu comes back.
+void MenuRound(const Dialogues& dialogues) {
+  try {
+    try {
+      Screen().SetPages(0, 0);
+      ReadMenuChoice(dialogues);
+    } catch (const platform::Failure& failure) {
+      RecoverFromFailure(failure, FailureSite::dialogue);
+    }
+  } catch (const platform::BreakSignal&) {
+    BreakKeyHandler();
+  } catch (const MenuSignal&) {
+    AbandonAllFiles();
+  }
+  ReturnToMenu();
+}
+
+void RunDialogue(void (*dialogue)()) {
+  Screen().SetPages(RunState.page, RunState.page);
+  dialogue();
+  // Closed here, where a failure of the close still reaches the recovery.
+  CloseAllFiles();
+}
+
+void ReadMenuChoice(const Dialogues& dialogues) {
+  for (;;) {
+    const std::string key = GetKey();
+    if (key == "g") return RunDialogue(dialogues.generate);
+    if (key == "c") return RunDialogue(dialogues.check);
+    if (key == "e") SayGoodbye();
+    if (key == "v") return RunDialogue(dialogues.view);
+  }
+}
+
+}  // namespace
+
+void StartUp(const Dialogues& dialogues) {
+  // The break keys are armed by the keyboard itself, and the function-key
+  // line does not exist here: row 25 is always free.
+  RunState.page = 1;
+  ClearPage();
+  generate::ReseedFromClock();
+  setup::GameSetup.maxGames = 100;
+  RunState.numberField = "    ";
+  PageStepOperation([] { Screen().SetPages(0, RunState.page); });
+  PageStepOperation([] { Screen().SetColours(kYellow, kBlue); });
+  PageStepOperation([] { ClearPage(); });
+  DrawNotice();
+  DrawMenuScreen();
+  for (;;) MenuRound(dialogues);
+}
+
+}  // namespace shell

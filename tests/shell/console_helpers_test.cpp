@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/failure.h"
+#include "shell/console.h"
+#include "support/session.h"
+
+namespace {
+
+using shell::CentreText;
+using shell::NumberText;
+
+TEST(CentreText, PutsHalfTheFreeColumnsInFront) {
+  struct Case {
+    std::size_t length;
+    std::size_t blanks;
+  };
+  for (const Case& c : {Case{0, 40}, Case{22, 29}, Case{79, 0}, Case{80, 0}}) {
+    const std::string text(c.length, 'x');
+    EXPECT_EQ(CentreText(text), std::string(c.blanks, ' ') + text) << c.length;
+  }
+}
+
+TEST(CentreText, MoreThan80CharactersIsFailure5) {
+  try {
+    CentreText(std::string(81, 'x'));
+    FAIL() << "no failure";
+  } catch (const platform::Failure& failure) {
+    EXPECT_EQ(failure.code, 5);
+  }
+}
+
+TEST(NumberText, SingleAndDoubleWidth) {
+  struct Case {
+    float value;
+    const char* text;
+  };
+  for (const Case& c : {Case{7, " 7"}, Case{49, " 49"}, Case{-3, "-3"}, Case{0, " 0"},
+                        Case{-0.0F, " 0"}, Case{0.5F, " 0.5"}, Case{2.5F, " 2.5"},
+                        Case{9999999, " 9999999"}, Case{1e7F, " 1E+07"},
+                        Case{12345678, " 1.234568E+07"}, Case{0.1F, " 0.1"},
+                        Case{0.00001F, " 1E-05"}, Case{-7.25F, "-7.25"}}) {
+    EXPECT_EQ(NumberText(c.value), c.text) << c.value;
+  }
+  struct WideCase {
+    double value;
+    const char* text;
+  };
+  for (const WideCase& c :
+       {WideCase{13983816, " 13983816"}, WideCase{999999999999999.0, " 999999999999999"},
+        WideCase{1234567890123456.0, " 1234567890123456"},
+        WideCase{1e16, " 1D+16"}, WideCase{1e17, " 1D+17"},
+        WideCase{12345678901234567.0, " 1.234567890123457D+16"}, WideCase{-2, "-2"},
+        WideCase{4.08, " 4.08"}}) {
+    EXPECT_EQ(NumberText(c.value), c.text) << c.value;
+  }
+}
+
+// Helpers that need the screen run inside a test dialogue.
+struct ProbeResult {
+  std::string blanksAt1, blanksAt68, blanksAt80;
+  std::vector<std::string> keys;
+};
+ProbeResult probe;
+
+void ProbeDialogue() {
+  shell::Locate(3, 1);
+  probe.blanksAt1 = shell::BlankToLineEnd();
+  shell::Locate(3, 68);
+  probe.blanksAt68 = shell::BlankToLineEnd();
+  shell::Locate(3, 80);
+  probe.blanksAt80 = shell::BlankToLineEnd();
+  for (int i = 0; i < 3; ++i) probe.keys.push_back(shell::GetKey());
+  shell::Locate(2, 1);
+  shell::PrintLine("done");
+  shell::GetKey();
+}
+
+void Idle() {}
+
+TEST(ConsoleHelpers, BlankToLineEndAndGetKey) {
+  probe = {};
+  testing_support::Session session({.pages = 2, .dialogues = shell::Dialogues{ProbeDialogue, Idle, Idle}});
+  session.Type("g");
+  EXPECT_EQ(probe.blanksAt1, std::string(79, ' '));
+  EXPECT_EQ(probe.blanksAt68, std::string(12, ' '));
+  EXPECT_EQ(probe.blanksAt80, "");
+  // Enter, Esc, a blank, "[", F1 and an arrow key are passed over.
+  session.Press({testing_support::kEnter, testing_support::Key("\x1b"), testing_support::Key(" "),
+                 testing_support::Key("["), testing_support::ExtendedKey(59),
+                 testing_support::ExtendedKey(72), testing_support::Key("Q"),
+                 testing_support::Key("7"), testing_support::Key("z")});
+  EXPECT_EQ(probe.keys, (std::vector<std::string>{"q", "7", "z"}));
+  EXPECT_EQ(session.Row(2).substr(0, 4), "done");
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+#pragma once
+// The outside world of a dialogue test: keys from the test, a clock that
+// moves by a set step at every reading, sleeps that take no time, sounds and
+// print jobs recorded, files kept inside the test's own directory.
+
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+#include "platform/spooler.h"
+
+namespace testing_support {
+
+struct Sound {
+  int hertz;  // 0 for a beep
+  double ticks;
+  bool operator==(const Sound&) const = default;
+};
+
+class ScriptedHost : public platform::Host {
+ public:
+  explicit ScriptedHost(std::filesystem::path directory);
+
+  // Keys for the program's next waits.
+  void Type(const std::vector<platform::HostEvent>& events);
+  // Keys pressed while the program works: the next poll sees them.
+  void PressDuringOutput(const std::vector<platform::HostEvent>& events);
+  // Blocks until the program waits for a key with none left, or has left;
+  // false when that did not happen within the time bound.
+  bool Settle();
+  void ProgramLeft();
+  // Ends the program at its next key wait.
+  void Stop();
+
+  std::vector<Sound> TakeSounds();
+  std::vector<std::string> PrintJobs() const;
+  void FailPrinting(bool fail) { failPrinting_ = fail; }
+  void SetClock(platform::TimeOfDay start, int stepHundredths);
+  int Presents() const { return presents_; }
+
+  void Present(const platform::TextScreen& screen, bool waiting) override;
+  platform::HostEvent NextEvent(bool wait) override;
+  void Beep() override;
+  void Tone(int hertz, double ticks) override;
+  void Sleep(int milliseconds) override;
+  platform::TimeOfDay Now() override;
+  std::string FileSystemName(const std::string& cp437Name) override;
+  std::unique_ptr<platform::PrintJob> StartPrintJob() override;
+
+ private:
+  class Job;
+
+  std::filesystem::path directory_;
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<platform::HostEvent> typed_;
+  std::deque<platform::HostEvent> duringOutput_;
+  bool idle_ = false;
+  bool left_ = false;
+  bool stopping_ = false;
+  std::vector<Sound> sounds_;
+  std::vector<std::string> printJobs_;
+  bool failPrinting_ = false;
+  long long clockHundredths_ = 12 * 360000LL;
+  int clockStep_ = 1;
+  int presents_ = 0;
+};
+
+}  // namespace testing_support

@@ -1,0 +1,71 @@
+#pragma once
+// Drives the whole program the way a player does: the program runs on its
+// own thread against a scripted host, and the test types keys, lets it run
+// until it waits for the next key, and looks at what it did.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "platform/failure.h"
+#include "platform/pc.h"
+#include "shell/program.h"
+#include "support/scripted_host.h"
+
+namespace testing_support {
+
+platform::HostEvent Key(std::string key);
+platform::HostEvent ExtendedKey(unsigned char scanCode);
+platform::HostEvent BreakKey();
+platform::HostEvent Signal(int number);
+inline const platform::HostEvent kEnter = Key("\r");
+
+struct SessionOptions {
+  int pages = 2;
+  std::optional<shell::Dialogues> dialogues;  // the program's own when empty
+};
+
+class Session {
+ public:
+  explicit Session(SessionOptions options = {});
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // Each character one key ("\r" is Enter), then runs to the next wait.
+  void Type(std::string_view keys);
+  void Press(const std::vector<platform::HostEvent>& events);
+  void PressDuringOutput(const std::vector<platform::HostEvent>& events);
+
+  // The shown page, code page 437.
+  std::string Row(int row) const;
+  // The shown page as text with the glyphs of code page 437 in UTF-8, one
+  // line per row, trailing blanks kept.
+  std::string ScreenText() const;
+  platform::Position Cursor() const { return pc_.screen.Cursor(); }
+  const platform::TextScreen& Screen() const { return pc_.screen; }
+  platform::Keyboard& Keyboard() { return pc_.keyboard; }
+
+  bool Left() const { return exit_.has_value(); }
+  const platform::ProgramExit& Exit() const { return *exit_; }
+  ScriptedHost& Host() { return host_; }
+  const std::filesystem::path& Directory() const { return directory_; }
+
+ private:
+  void Settle();
+
+  std::filesystem::path directory_;
+  ScriptedHost host_;
+  platform::Pc pc_;
+  std::optional<platform::ProgramExit> exit_;
+  std::thread program_;
+};
+
+// Compares the screen with tests/data/golden/<name>.txt; on a difference the
+// candidate is written beside it as <name>.actual for review.
+void ExpectGoldenScreen(const Session& session, const std::string& name);
+
+}  // namespace testing_support
