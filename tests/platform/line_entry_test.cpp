@@ -30,3 +30,119 @@ TEST(ParseNumber, RefusedForms) {
 }
 
 }  // namespace
+
+// Entries typed through the whole program, inside a test dialogue.
+#include <vector>
+
+#include "shell/console.h"
+#include "support/session.h"
+
+namespace {
+
+using testing_support::ExtendedKey;
+using testing_support::Key;
+using testing_support::Session;
+
+std::vector<float> numbers;
+std::vector<std::string> texts;
+
+void NumberDialogue() {
+  shell::ClearPage();
+  numbers.push_back(platform::ReadNumber("Highest", platform::EntryForm::normal));
+  numbers.push_back(platform::ReadNumber("", platform::EntryForm::staying));
+  shell::Print("|");
+  shell::GetKey();
+}
+
+void TextDialogue() {
+  shell::ClearPage();
+  for (;;) {
+    texts.push_back(platform::ReadText("", false, platform::EntryForm::normal));
+    if (texts.back() == "end") break;
+  }
+  shell::GetKey();
+}
+
+void Idle() {}
+
+Session Start(void (*dialogue)()) {
+  return Session({.pages = 2, .dialogues = shell::Dialogues{dialogue, Idle, Idle}});
+}
+
+TEST(LineEntry, NumbersInBothFormsAndRedoFromStart) {
+  numbers.clear();
+  Session session = Start(NumberDialogue);
+  session.Type("g");
+  EXPECT_EQ(session.Row(1).substr(0, 9), "Highest? ");
+  EXPECT_TRUE(session.Screen().CursorVisible());
+  session.Type("4x\r");
+  EXPECT_EQ(session.Row(2).substr(0, 16), "Redo from start ");
+  EXPECT_EQ(session.Row(3).substr(0, 10), "Highest?  ");
+  session.Type("49\r");
+  EXPECT_EQ(session.Row(4).substr(0, 3), "?  ");
+  session.Type("-1\r");
+  // The staying form leaves the cursor right after the typed text.
+  EXPECT_EQ(session.Row(4).substr(0, 6), "? -1| ");
+  EXPECT_EQ(numbers, (std::vector<float>{49, -1}));
+  EXPECT_FALSE(session.Screen().CursorVisible());
+}
+
+TEST(LineEntry, EnterAloneIsZeroAndANonNumberInTheStayingFormRedoesBelow) {
+  numbers.clear();
+  Session session = Start(NumberDialogue);
+  session.Type("g\rabc\r");
+  EXPECT_EQ(session.Row(2).substr(0, 6), "? abc ");
+  EXPECT_EQ(session.Row(3).substr(0, 16), "Redo from start ");
+  session.Type("2.5\r");
+  EXPECT_EQ(session.Row(4).substr(0, 7), "? 2.5| ");
+  EXPECT_EQ(numbers, (std::vector<float>{0, 2.5F}));
+}
+
+TEST(LineEntry, EditingKeys) {
+  texts.clear();
+  Session session = Start(TextDialogue);
+  session.Type("g");
+  // Backspace takes back one character, Esc the whole line; extended keys
+  // and control characters are not typed.
+  session.Press({Key("a"), Key("b"), Key("\b"), Key("c"), ExtendedKey(75), Key("\x01"),
+                 testing_support::kEnter});
+  session.Press({Key("x"), Key("y"), Key("\x1b"), Key("z"), Key("\n")});
+  session.Type("\r");
+  EXPECT_EQ(session.Row(1).substr(0, 3), "ac ");
+  EXPECT_EQ(session.Row(2).substr(0, 3), "z  ");
+  // At most 255 characters: the rest is not taken.
+  session.Type(std::string(300, '7') + "\r");
+  session.Type("end\r");
+  ASSERT_EQ(texts.size(), 5u);
+  EXPECT_EQ(texts[0], "ac");
+  EXPECT_EQ(texts[1], "z");
+  EXPECT_EQ(texts[2], "");
+  EXPECT_EQ(texts[3], std::string(255, '7'));
+}
+
+TEST(LineEntry, BackspaceAcrossAWrappedRow) {
+  texts.clear();
+  Session session = Start(TextDialogue);
+  session.Type("g" + std::string(81, 'w'));
+  EXPECT_EQ(session.Row(2).substr(0, 2), "w ");
+  session.Type("\b\b\b");
+  EXPECT_EQ(session.Row(1), std::string(78, 'w') + "  ");
+  session.Type("\rend\r");
+  EXPECT_EQ(texts[0], std::string(78, 'w'));
+}
+
+TEST(SoftKey, F10TypesItsTextInALineEntryOnly) {
+  texts.clear();
+  Session session = Start(TextDialogue);
+  session.Keyboard().LoadSoftKey("7\r12\r33\r41\r45\r49\r\r");
+  EXPECT_EQ(session.Keyboard().SoftKey(), "7\r12\r33\r41\r45\r4");
+  // At the menu F10 is an extended key like any other, and does nothing.
+  session.Press({ExtendedKey(68)});
+  EXPECT_EQ(session.Screen().ShownPage(), 0);
+  session.Type("g");
+  session.Press({ExtendedKey(68)});
+  session.Type("9\rend\r");
+  EXPECT_EQ(texts, (std::vector<std::string>{"7", "12", "33", "41", "45", "49", "end"}));
+}
+
+}  // namespace

@@ -1,0 +1,262 @@
+#include "platform/channels.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <climits>
+
+#include "platform/failure.h"
+#include "platform/file_writer.h"
+#include "platform/pc.h"
+#include "platform/spooler.h"
+#include "platform/system_calls.h"
+
+namespace platform {
+
+int FailureForErrno(int error, Access access) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return access == Access::reading ? failure::kFileNotFound : failure::kPathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY:
+      return failure::kPermissionDenied;
+    case EISDIR:
+    case ELOOP:
+      return failure::kPathFileAccess;
+    case ENAMETOOLONG:
+      return failure::kBadFileNameSyntax;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return access == Access::writing ? failure::kDiskFull : failure::kDeviceIoError;
+    case EMFILE:
+    case ENFILE:
+      return failure::kTooManyFiles;
+    default:
+      return failure::kDeviceIoError;
+  }
+}
+
+namespace {
+
+// The operating system's name for a typed name; an empty name is refused
+// before the operating system is asked.
+std::string SystemName(const std::string& cp437Name) {
+  if (cp437Name.empty()) Raise(failure::kBadFileName);
+  std::string name = ThePc().host.FileSystemName(cp437Name);
+  if (name.empty()) Raise(failure::kBadFileName);
+  return name;
+}
+
+int ColumnAfter(int column, std::size_t written) {
+  const std::size_t room = static_cast<std::size_t>(INT_MAX - column);
+  return written >= room ? INT_MAX : column + static_cast<int>(written);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- output
+
+struct OutputChannel::Target {
+  enum class Device { console, printer, file };
+  explicit Target(Device to) : device(to) {}
+  Device device;
+  std::unique_ptr<PrintJob> job;  // the printer's
+  FileWriter file;                // the file's
+};
+
+OutputChannel::OutputChannel() = default;
+
+OutputChannel::~OutputChannel() {
+  Abandon();
+}
+
+void OutputChannel::OpenConsole() {
+  Close();
+  target_ = std::make_unique<Target>(Target::Device::console);
+}
+
+void OutputChannel::OpenPrinter() {
+  Close();
+  auto printer = std::make_unique<Target>(Target::Device::printer);
+  printer->job = ThePc().host.StartPrintJob();
+  target_ = std::move(printer);
+}
+
+void OutputChannel::OpenFile(const std::string& cp437Name) {
+  Close();
+  auto file = std::make_unique<Target>(Target::Device::file);
+  if (int code = file->file.Open(SystemName(cp437Name))) Raise(code);
+  target_ = std::move(file);
+}
+
+bool OutputChannel::IsOpen() const {
+  return target_ != nullptr;
+}
+
+bool OutputChannel::ToConsole() const {
+  return target_ && target_->device == Target::Device::console;
+}
+
+void OutputChannel::Write(std::string_view text) {
+  Send(text);
+  column_ = ColumnAfter(column_, text.size());
+}
+
+void OutputChannel::EndLine() {
+  if (ToConsole()) {
+    ThePc().screen.EndLine(Scrolling::wholeScreen);
+  } else {
+    Send("\r\n");
+  }
+  column_ = 1;
+}
+
+void OutputChannel::MoveToColumn(int column) {
+  static constexpr std::string_view kBlanks = "                                ";
+  if (column_ > column) EndLine();
+  while (column_ < column) {
+    const auto missing = static_cast<std::size_t>(column - column_);
+    Write(kBlanks.substr(0, std::min(missing, kBlanks.size())));
+  }
+}
+
+void OutputChannel::Send(std::string_view bytes) {
+  if (!target_) Raise(failure::kBadFileName);
+  switch (target_->device) {
+    case Target::Device::console:
+      ThePc().screen.Print(bytes, Scrolling::wholeScreen);
+      break;
+    case Target::Device::printer:
+      target_->job->Write(bytes);
+      break;
+    case Target::Device::file:
+      FailIf(target_->file.Write(bytes));
+      break;
+  }
+}
+
+void OutputChannel::Commit() {
+  if (target_ && target_->device == Target::Device::file) FailIf(target_->file.Commit());
+}
+
+void OutputChannel::Close() {
+  // Taken off the channel first: whatever the close raises, the channel is
+  // closed, and what is left of the target is abandoned as it unwinds.
+  std::unique_ptr<Target> closing = std::move(target_);
+  column_ = 1;
+  if (!closing) return;
+  switch (closing->device) {
+    case Target::Device::console:
+      break;
+    case Target::Device::printer:
+      closing->job->Finish();
+      break;
+    case Target::Device::file:
+      if (int code = closing->file.Close()) Raise(code);
+      break;
+  }
+}
+
+void OutputChannel::Abandon() noexcept {
+  target_.reset();
+  column_ = 1;
+}
+
+// A file that failed is of no further use: it is abandoned (its temporary
+// file removed, the old file kept) before the failure is raised.
+void OutputChannel::FailIf(int code) {
+  if (code == 0) return;
+  Abandon();
+  Raise(code);
+}
+
+// ---------------------------------------------------------------- input
+
+struct InputChannel::Source {
+  explicit Source(int descriptor) : fd(descriptor) {}
+  ~Source() { TheSystemCalls().close(fd); }
+  Source(const Source&) = delete;
+  Source& operator=(const Source&) = delete;
+
+  // False at the end of the file.
+  bool Fill() {
+    for (;;) {
+      const ssize_t got = TheSystemCalls().read(fd, bytes.data(), bytes.size());
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) Raise(FailureForErrno(errno, Access::reading));
+      next = 0;
+      end = static_cast<std::size_t>(got);
+      return got > 0;
+    }
+  }
+  bool Empty() const { return next == end; }
+
+  int fd;
+  std::array<char, 8192> bytes{};
+  std::size_t next = 0;
+  std::size_t end = 0;
+};
+
+InputChannel::InputChannel() = default;
+
+InputChannel::~InputChannel() = default;
+
+void InputChannel::Open(const std::string& cp437Name) {
+  Close();
+  const std::string name = SystemName(cp437Name);
+  // Non-blocking and without a controlling terminal, so that a FIFO or a
+  // device can be looked at and refused without the program hanging.
+  const int fd =
+      TheSystemCalls().open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+  if (fd < 0) Raise(FailureForErrno(errno, Access::reading));
+  auto source = std::make_unique<Source>(fd);
+  struct stat status {};
+  if (TheSystemCalls().fstat(fd, &status) != 0) Raise(FailureForErrno(errno, Access::reading));
+  if (!S_ISREG(status.st_mode)) Raise(failure::kPathFileAccess);
+  source_ = std::move(source);
+}
+
+bool InputChannel::IsOpen() const {
+  return source_ != nullptr;
+}
+
+bool InputChannel::AtEnd() {
+  if (!source_) Raise(failure::kBadFileName);
+  return source_->Empty() && !source_->Fill();
+}
+
+// Only a line feed ends a line; a carriage return right before it belongs to
+// the line end and is dropped. A carriage return anywhere else is an ordinary
+// byte of the line, like every other control code. At the end of the file the
+// result is the empty text.
+std::string InputChannel::ReadLine() {
+  if (!source_) Raise(failure::kBadFileName);
+  std::string line;
+  bool keptReturn = false;  // the byte before this one was a kept carriage return
+  while (!source_->Empty() || source_->Fill()) {
+    const char byte = source_->bytes[source_->next++];
+    if (byte == '\n') {
+      if (keptReturn) line.pop_back();
+      return line;
+    }
+    keptReturn = false;
+    if (line.size() < kLongestLine) {
+      line.push_back(byte);
+      keptReturn = byte == '\r';
+    }
+  }
+  return line;
+}
+
+void InputChannel::Close() noexcept {
+  source_.reset();
+}
+
+}  // namespace platform
