@@ -1,0 +1,70 @@
+// Tirvo: opens the terminal, runs the program, gives the terminal back and
+// leaves the program's last line in the shell.
+
+#include <unistd.h>
+
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "platform/cp437.h"
+#include "platform/failure.h"
+#include "platform/pc.h"
+#include "platform/terminal_host.h"
+#include "shell/program.h"
+
+namespace {
+
+constexpr int kNoTerminal = 2;
+
+platform::ProgramExit RunOn(platform::TerminalHost& host) {
+  platform::Pc pc(host);
+  platform::PcInUse inUse(pc);
+  return shell::RunProgram();
+}
+
+void PrintLastLine(const std::string& cp437Line) {
+  if (cp437Line.empty()) return;
+  const std::string text = platform::LocaleIsUtf8() ? platform::cp437::ToUtf8(cp437Line)
+                                                    : platform::cp437::ToAscii(cp437Line);
+  std::printf("%s\n", text.c_str());
+  std::fflush(stdout);
+}
+
+// Dies of the signal that ended the program, so the exit status says so.
+[[noreturn]] void DieOf(int signal) {
+  std::signal(signal, SIG_DFL);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  std::raise(signal);
+  std::_Exit(128 + signal);
+}
+
+}  // namespace
+
+int main() {
+  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
+    std::fputs("tirvo: needs a terminal on standard input and output\n", stderr);
+    return kNoTerminal;
+  }
+  std::setlocale(LC_ALL, "");
+  // A print job whose spooler has gone reports EPIPE instead of ending Tirvo.
+  std::signal(SIGPIPE, SIG_IGN);
+
+  std::unique_ptr<platform::TerminalHost> host = platform::TerminalHost::Open();
+  if (!host) {
+    const char* term = std::getenv("TERM");
+    std::fprintf(stderr, "tirvo: cannot use the terminal (TERM=%s)\n", term ? term : "");
+    return kNoTerminal;
+  }
+  platform::ProgramExit exit = RunOn(*host);
+  host->Restore();
+  PrintLastLine(exit.lastLine);
+  if (exit.signal != 0) DieOf(exit.signal);
+  return 0;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Code page 437, the PC character set all program text is written in, and its
+// Unicode glyphs: the only place where the two meet.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform::cp437 {
+
+// The glyph the console draws for a code, the symbols of 1-31 and 127
+// included; code 0 draws as a blank.
+char32_t ToUnicode(std::uint8_t code);
+
+// A printable ASCII character standing in for the glyph where the terminal
+// cannot show Unicode: box drawing as '+', '-' and '|', letters without accents.
+char AsciiFallback(std::uint8_t code);
+
+// The code for a typed character; none for a character the code page lacks.
+// The ASCII control characters are their own codes, as on the keyboard.
+std::optional<std::uint8_t> FromUnicode(char32_t character);
+
+// Glyph by glyph, as UTF-8 or as the ASCII fallbacks.
+std::string ToUtf8(std::string_view text);
+std::string ToAscii(std::string_view text);
+
+}  // namespace platform::cp437

@@ -1,0 +1,183 @@
+#include "platform/terminal_host.h"
+
+#include <langinfo.h>
+#include <poll.h>
+#include <term.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "platform/cp437.h"
+#include "platform/spooler.h"
+#include "platform/terminal_host_keys.h"
+
+namespace platform {
+
+namespace {
+
+constexpr auto kPresentInterval = std::chrono::milliseconds(100);
+constexpr double kTicksPerSecond = 18.2;
+constexpr double kLongestTone = 65535;  // ticks: the PC's own limit
+// ncurses waits this long after an Esc for the rest of a key sequence.
+constexpr int kEscapeDelay = 25;
+// A readable terminal that repeatedly gives no key has hung up.
+constexpr int kEmptyReadsAtHangUp = 3;
+
+bool IsLinuxConsole() {
+  const char* term = std::getenv("TERM");
+  return term != nullptr && std::strcmp(term, "linux") == 0;
+}
+
+// The Linux console's bell pitch and duration controls: no terminfo
+// capability exists for them.
+std::string BellSequence(int hertz, int milliseconds) {
+  return "\033[10;" + std::to_string(hertz) + "]\033[11;" + std::to_string(milliseconds) + "]";
+}
+constexpr const char* kBellReset = "\033[10]\033[11]";
+
+// raw(), not cbreak(): Ctrl+C, Ctrl+S and Ctrl+Z are keys, not job control.
+void StartCurses() {
+  raw();
+  nonl();
+  noecho();
+  keypad(stdscr, TRUE);
+  DefineMissingKeys();
+  nodelay(stdscr, TRUE);
+  intrflush(stdscr, FALSE);
+  set_escdelay(kEscapeDelay);
+  curs_set(0);
+  if (has_colors()) start_color();
+}
+
+std::string Capability(const char* name) {
+  char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
+  return value;
+}
+
+}  // namespace
+
+bool LocaleIsUtf8() {
+  return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+}
+
+std::unique_ptr<TerminalHost> TerminalHost::Open() {
+  termios startModes{};
+  tcgetattr(STDIN_FILENO, &startModes);
+  SCREEN* terminal = newterm(nullptr, stdout, stdin);
+  if (terminal == nullptr) return nullptr;
+  StartCurses();
+  return std::unique_ptr<TerminalHost>(new TerminalHost(terminal, startModes));
+}
+
+TerminalHost::TerminalHost(SCREEN* terminal, const termios& startModes)
+    : terminal_(terminal), display_(LocaleIsUtf8()), linuxConsole_(IsLinuxConsole()) {
+  signals_.WatchResizes();
+  signals_.PrepareCrashRestore(startModes, LeaveFullScreenOutput());
+}
+
+TerminalHost::~TerminalHost() {
+  Restore();
+  delscreen(terminal_);
+}
+
+// What endwin() would send, prepared for a crash, when ncurses cannot be used.
+std::string TerminalHost::LeaveFullScreenOutput() const {
+  std::string output =
+      Capability("sgr0") + Capability("rmkx") + Capability("cnorm") + Capability("rmcup");
+  if (linuxConsole_) output += kBellReset;
+  return output;
+}
+
+void TerminalHost::Restore() {
+  if (restored_) return;
+  restored_ = true;
+  if (linuxConsole_) putp(kBellReset);
+  endwin();
+  signals_.Release();
+}
+
+void TerminalHost::Present(const TextScreen& screen, bool waiting) {
+  auto now = std::chrono::steady_clock::now();
+  if (!waiting && now - lastPresent_ < kPresentInterval) return;
+  lastPresent_ = now;
+  display_.Show(screen);
+}
+
+HostEvent TerminalHost::NextEvent(bool wait) {
+  for (;;) {
+    if (int signal = signals_.TerminatingSignal()) return {HostEvent::Kind::terminate, {}, signal};
+    if (signals_.TakeBreak()) return {HostEvent::Kind::breakKey, {}, 0};
+    if (inputEnded_) return {HostEvent::Kind::terminate, {}, SIGHUP};
+
+    wint_t key = 0;
+    int status = wget_wch(stdscr, &key);
+    if (status != ERR) {
+      emptyReads_ = 0;
+      if (status == KEY_CODE_YES && key == KEY_RESIZE) {
+        display_.Resized();
+        continue;
+      }
+      if (std::optional<HostEvent> event = EventForKey(status, key)) return *event;
+      continue;
+    }
+    if (!wait) return {};
+    if (WaitForInput(wait) == Input::ended) inputEnded_ = true;
+  }
+}
+
+TerminalHost::Input TerminalHost::WaitForInput(bool wait) {
+  std::array<pollfd, 2> watched{
+      {{STDIN_FILENO, POLLIN, 0}, {signals_.WakeDescriptor(), POLLIN, 0}}};
+  if (poll(watched.data(), watched.size(), wait ? -1 : 0) <= 0) return Input::none;
+  if ((watched[1].revents & POLLIN) != 0) signals_.Drain();
+  const short input = watched[0].revents;
+  if ((input & (POLLHUP | POLLERR | POLLNVAL)) != 0) return Input::ended;
+  if ((input & POLLIN) == 0) return Input::none;
+  // Readable, yet ncurses keeps finding nothing: the end of input.
+  return ++emptyReads_ >= kEmptyReadsAtHangUp ? Input::ended : Input::ready;
+}
+
+void TerminalHost::Beep() {
+  // The beep has the console's own pitch, not that of the last tone.
+  if (linuxConsole_) putp(kBellReset);
+  beep();
+}
+
+void TerminalHost::Tone(int hertz, double ticks) {
+  const double seconds = std::clamp(ticks, 0.0, kLongestTone) / kTicksPerSecond;
+  const int milliseconds = static_cast<int>(std::lround(seconds * 1000));
+  if (hertz > 0) {
+    if (linuxConsole_) putp(BellSequence(hertz, milliseconds).c_str());
+    beep();
+  }
+  Sleep(milliseconds);
+}
+
+void TerminalHost::Sleep(int milliseconds) {
+  signals_.SleepUnlessSignalled(milliseconds);
+}
+
+TimeOfDay TerminalHost::Now() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  tm local{};
+  localtime_r(&now.tv_sec, &local);
+  return {local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(now.tv_nsec / 10'000'000)};
+}
+
+std::string TerminalHost::FileSystemName(const std::string& cp437Name) {
+  return cp437::ToUtf8(cp437Name);
+}
+
+std::unique_ptr<PrintJob> TerminalHost::StartPrintJob() {
+  return StartSpoolerJob();
+}
+
+}  // namespace platform

@@ -1,0 +1,119 @@
+#include "platform/terminal_host_display.h"
+
+#include <string>
+
+#include "platform/cp437.h"
+
+namespace platform {
+
+namespace {
+
+// Console colours are blue = 1, red = 4; curses' are the other way round.
+short CursesColour(int console) {
+  return static_cast<short>((console & 2) | ((console & 1) << 2) | ((console & 4) >> 2));
+}
+
+void CentreLine(int row, const std::string& text) {
+  int column =
+      COLS > static_cast<int>(text.size()) ? (COLS - static_cast<int>(text.size())) / 2 : 0;
+  mvaddnstr(row, column, text.c_str(), COLS);
+}
+
+}  // namespace
+
+TerminalDisplay::TerminalDisplay(bool unicode) {
+  for (std::size_t code = 0; code < glyphs_.size(); ++code) {
+    auto byte = static_cast<std::uint8_t>(code);
+    glyphs_[code] = unicode ? static_cast<wchar_t>(cp437::ToUnicode(byte))
+                            : static_cast<wchar_t>(cp437::AsciiFallback(byte));
+  }
+}
+
+void TerminalDisplay::Show(const TextScreen& screen) {
+  Shown now{&screen, screen.Version(), LINES, COLS};
+  if (now == shown_) return;
+  if (now.lines != shown_.lines || now.columns != shown_.columns) erase();
+  shown_ = now;
+  if (LINES < TextScreen::kRows || COLS < TextScreen::kColumns) {
+    DrawTooSmallNotice();
+  } else {
+    int top = (LINES - TextScreen::kRows) / 2;
+    int left = (COLS - TextScreen::kColumns) / 2;
+    DrawPage(screen, top, left);
+    DrawCursor(screen, top, left);
+  }
+  refresh();
+}
+
+void TerminalDisplay::Resized() {
+  // The terminal may have reflowed what it showed: paint it all again.
+  clearok(curscr, TRUE);
+  const TextScreen* screen = shown_.screen;
+  shown_ = {};
+  if (screen != nullptr) Show(*screen);
+}
+
+void TerminalDisplay::DrawPage(const TextScreen& screen, int top, int left) {
+  std::array<cchar_t, TextScreen::kColumns> row;
+  for (int r = 1; r <= TextScreen::kRows; ++r) {
+    for (int c = 1; c <= TextScreen::kColumns; ++c) {
+      row[static_cast<std::size_t>(c - 1)] = CellGlyph(screen.At(screen.ShownPage(), r, c));
+    }
+    // Returns ERR for the bottom-right cell of the terminal, drawn all the same.
+    mvadd_wchnstr(top + r - 1, left, row.data(), TextScreen::kColumns);
+  }
+}
+
+void TerminalDisplay::DrawCursor(const TextScreen& screen, int top, int left) {
+  Position cursor = screen.Cursor();
+  move(top + cursor.row - 1, left + cursor.column - 1);
+  SetCursorVisible(screen.CursorVisible());
+}
+
+void TerminalDisplay::DrawTooSmallNotice() {
+  attrset(A_NORMAL);
+  int row = LINES / 2 - 1;
+  CentreLine(row, "Please make the window larger:");
+  CentreLine(row + 1, "Tirvo needs 80 x 25 characters,");
+  CentreLine(row + 2,
+             "this window has " + std::to_string(COLS) + " x " + std::to_string(LINES) + ".");
+  SetCursorVisible(false);
+}
+
+void TerminalDisplay::SetCursorVisible(bool visible) {
+  if (cursorVisible_ == static_cast<int>(visible)) return;
+  curs_set(visible ? 1 : 0);
+  cursorVisible_ = visible;
+}
+
+cchar_t TerminalDisplay::CellGlyph(const Cell& cell) {
+  const wchar_t text[2] = {glyphs_[cell.character], L'\0'};
+  Look look = LookOf(cell.colour);
+  cchar_t glyph{};
+  setcchar(&glyph, text, look.attributes, static_cast<short>(look.pair), nullptr);
+  return glyph;
+}
+
+TerminalDisplay::Look TerminalDisplay::LookOf(std::uint8_t colour) {
+  const int foreground = colour & 0x0F;
+  const int background = colour >> 4;
+  const bool brightForeground = (foreground & 8) != 0;
+  // Terminals with 16 colours have the bright ones as colour + 8; with 8, a
+  // bright foreground is bold and a bright background is the dark one.
+  const bool sixteen = COLORS >= 16;
+  Look look{(brightForeground && !sixteen) ? A_BOLD : A_NORMAL, 0};
+  if (!has_colors()) return look;
+  int& pair = pairs_[colour];
+  if (pair == 0) {
+    short fg = CursesColour(foreground);
+    short bg = CursesColour(background);
+    if (sixteen && brightForeground) fg = static_cast<short>(fg + 8);
+    if (sixteen && (background & 8) != 0) bg = static_cast<short>(bg + 8);
+    pair = alloc_pair(fg, bg);
+    if (pair < 0) pair = 0;  // out of pairs: the terminal's own colours
+  }
+  look.pair = pair;
+  return look;
+}
+
+}  // namespace platform

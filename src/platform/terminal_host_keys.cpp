@@ -1,0 +1,97 @@
+#include "platform/terminal_host_keys.h"
+
+#include <array>
+#include <utility>
+
+#include "platform/cp437.h"
+#include "platform/keyboard.h"
+
+namespace platform {
+
+namespace {
+
+HostEvent Key(std::string key) {
+  return {HostEvent::Kind::key, std::move(key), 0};
+}
+
+std::optional<HostEvent> EventForFunctionKey(wint_t key) {
+  if (key == KEY_ENTER) return Key(std::string(1, keys::kEnter));
+  if (key == KEY_BACKSPACE) return Key(std::string(1, keys::kBackspace));
+  if (key >= static_cast<wint_t>(KEY_F(1)) && key <= static_cast<wint_t>(KEY_F(10))) {
+    return Key(keys::Extended(static_cast<unsigned char>(keys::kScanF1 + (key - KEY_F(1)))));
+  }
+  struct ScanCode {
+    int key;
+    unsigned char scanCode;
+  };
+  // Home and End arrive as Find and Select where the terminal sends the
+  // sequences of a VT220 keypad.
+  static constexpr std::array<ScanCode, 14> kScanCodes{{
+      {KEY_F(11), 133},
+      {KEY_F(12), 134},
+      {KEY_UP, 72},
+      {KEY_DOWN, 80},
+      {KEY_LEFT, 75},
+      {KEY_RIGHT, 77},
+      {KEY_HOME, 71},
+      {KEY_FIND, 71},
+      {KEY_END, 79},
+      {KEY_SELECT, 79},
+      {KEY_PPAGE, 73},
+      {KEY_NPAGE, 81},
+      {KEY_IC, 82},
+      {KEY_DC, 83},
+  }};
+  for (const ScanCode& entry : kScanCodes) {
+    if (key == static_cast<wint_t>(entry.key)) return Key(keys::Extended(entry.scanCode));
+  }
+  return std::nullopt;
+}
+
+std::optional<HostEvent> EventForCharacter(wint_t character) {
+  switch (character) {
+    case L'\r':
+    case L'\n':
+      return Key(std::string(1, keys::kEnter));
+    case 8:
+    case 127:
+      return Key(std::string(1, keys::kBackspace));
+    case static_cast<wint_t>(keys::kCtrlC):
+      return HostEvent{HostEvent::Kind::breakKey, {}, 0};
+    case 0:
+      // Not the start of an extended key: those come from the terminal's
+      // key sequences, decoded by ncurses.
+      return std::nullopt;
+  }
+  std::optional<std::uint8_t> code = cp437::FromUnicode(static_cast<char32_t>(character));
+  if (!code) return std::nullopt;
+  return Key(std::string(1, static_cast<char>(*code)));
+}
+
+}  // namespace
+
+void DefineMissingKeys() {
+  struct Sequence {
+    const char* text;
+    int key;
+  };
+  static constexpr std::array<Sequence, 8> kSequences{{
+      {"\033[1~", KEY_HOME},
+      {"\033[7~", KEY_HOME},
+      {"\033[H", KEY_HOME},
+      {"\033OH", KEY_HOME},
+      {"\033[4~", KEY_END},
+      {"\033[8~", KEY_END},
+      {"\033[F", KEY_END},
+      {"\033OF", KEY_END},
+  }};
+  for (const Sequence& sequence : kSequences) {
+    if (key_defined(sequence.text) == 0) define_key(sequence.text, sequence.key);
+  }
+}
+
+std::optional<HostEvent> EventForKey(int status, wint_t key) {
+  return status == KEY_CODE_YES ? EventForFunctionKey(key) : EventForCharacter(key);
+}
+
+}  // namespace platform

@@ -1,0 +1,159 @@
+#include "platform/terminal_host_signals.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+constexpr std::array kTerminating{SIGTERM, SIGHUP, SIGQUIT, SIGINT};
+constexpr std::array kCrashes{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+// Everything a handler touches: set up before the handlers are installed.
+int wakeRead = -1;
+int wakeWrite = -1;
+volatile std::sig_atomic_t terminating = 0;
+volatile std::sig_atomic_t breaks = 0;
+struct sigaction ncursesResize {};
+bool watchingResizes = false;
+termios crashModes{};
+bool haveCrashModes = false;
+std::array<char, 256> crashOutput{};
+std::size_t crashOutputLength = 0;
+
+void Wake() {
+  const char byte = 0;
+  // A full pipe already wakes the reader; nothing more to do then.
+  [[maybe_unused]] ssize_t written = write(wakeWrite, &byte, 1);
+}
+
+void OnTerminatingSignal(int signal) {
+  int savedErrno = errno;
+  if (signal == SIGINT) {
+    breaks = 1;
+  } else if (terminating == 0) {
+    terminating = signal;
+  }
+  Wake();
+  errno = savedErrno;
+}
+
+void OnResize(int signal, siginfo_t* info, void* context) {
+  int savedErrno = errno;
+  if ((ncursesResize.sa_flags & SA_SIGINFO) != 0) {
+    ncursesResize.sa_sigaction(signal, info, context);
+  } else if (ncursesResize.sa_handler != SIG_DFL && ncursesResize.sa_handler != SIG_IGN) {
+    ncursesResize.sa_handler(signal);
+  }
+  Wake();
+  errno = savedErrno;
+}
+
+// Async-signal-safe calls only. The handler is installed with SA_RESETHAND,
+// so the raised signal takes its default action once the handler returns.
+void OnCrash(int signal) {
+  if (haveCrashModes) tcsetattr(STDIN_FILENO, TCSANOW, &crashModes);
+  [[maybe_unused]] ssize_t written = write(STDOUT_FILENO, crashOutput.data(), crashOutputLength);
+  raise(signal);
+}
+
+void Install(int signal, void (*handler)(int), int flags) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  action.sa_flags = flags;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal, &action, nullptr);
+}
+
+}  // namespace
+
+SignalWatch::SignalWatch() {
+  assert(wakeRead < 0);
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) == 0) {
+    wakeRead = ends[0];
+    wakeWrite = ends[1];
+  }
+  terminating = 0;
+  breaks = 0;
+  // No SA_RESTART: a blocking call returns with EINTR and the program sees
+  // the flag at its next step boundary.
+  for (int signal : kTerminating) Install(signal, OnTerminatingSignal, 0);
+  for (int signal : kCrashes) Install(signal, OnCrash, static_cast<int>(SA_RESETHAND));
+}
+
+SignalWatch::~SignalWatch() {
+  Release();
+  close(wakeRead);
+  close(wakeWrite);
+  wakeRead = wakeWrite = -1;
+}
+
+void SignalWatch::PrepareCrashRestore(const termios& modes, std::string_view output) {
+  crashModes = modes;
+  haveCrashModes = true;
+  crashOutputLength = std::min(output.size(), crashOutput.size());
+  std::memcpy(crashOutput.data(), output.data(), crashOutputLength);
+}
+
+void SignalWatch::WatchResizes() {
+  struct sigaction action {};
+  action.sa_sigaction = OnResize;
+  action.sa_flags = SA_SIGINFO | SA_RESTART;
+  sigemptyset(&action.sa_mask);
+  watchingResizes = sigaction(SIGWINCH, &action, &ncursesResize) == 0;
+}
+
+void SignalWatch::Release() {
+  for (int signal : kTerminating) Install(signal, SIG_DFL, 0);
+  for (int signal : kCrashes) Install(signal, SIG_DFL, 0);
+  if (watchingResizes) sigaction(SIGWINCH, &ncursesResize, nullptr);
+  watchingResizes = false;
+}
+
+int SignalWatch::WakeDescriptor() const {
+  return wakeRead;
+}
+
+void SignalWatch::Drain() {
+  std::array<char, 64> bytes;
+  while (read(wakeRead, bytes.data(), bytes.size()) > 0) {
+  }
+}
+
+int SignalWatch::TerminatingSignal() const {
+  return terminating;
+}
+
+bool SignalWatch::TakeBreak() {
+  if (breaks == 0) return false;
+  breaks = 0;
+  return true;
+}
+
+bool SignalWatch::Pending() const {
+  return terminating != 0 || breaks != 0;
+}
+
+void SignalWatch::SleepUnlessSignalled(int milliseconds) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point end = Clock::now() + std::chrono::milliseconds(milliseconds);
+  while (!Pending()) {
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now()).count();
+    if (left <= 0) return;
+    pollfd wake{wakeRead, POLLIN, 0};
+    if (poll(&wake, 1, static_cast<int>(left)) > 0) Drain();
+  }
+}
+
+}  // namespace platform

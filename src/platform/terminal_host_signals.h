@@ -1,0 +1,43 @@
+#pragma once
+// Signals, as the terminal host sees them: terminating signals and SIGINT
+// become flags and a byte on a self-pipe, so that a wait in poll() wakes at
+// once; a crash puts the terminal back before the process dies.
+
+#include <termios.h>
+
+#include <string_view>
+
+namespace platform {
+
+class SignalWatch {
+ public:
+  // Installs the handlers; there is one watch in the process at a time.
+  SignalWatch();
+  ~SignalWatch();
+  SignalWatch(const SignalWatch&) = delete;
+  SignalWatch& operator=(const SignalWatch&) = delete;
+
+  // What a crash writes and sets before dying: the terminal modes the program
+  // started with and the output that leaves full-screen mode.
+  void PrepareCrashRestore(const termios& modes, std::string_view output);
+  // Wakes the self-pipe on a window size change too, after ncurses' own
+  // handler (installed by newterm) has noted the change.
+  void WatchResizes();
+  // Default actions again, for the way out.
+  void Release();
+
+  // Readable when a signal has arrived; Drain() empties it.
+  int WakeDescriptor() const;
+  void Drain();
+
+  // The first terminating signal that arrived (SIGTERM, SIGHUP, SIGQUIT), or 0.
+  int TerminatingSignal() const;
+  // True once for every SIGINT.
+  bool TakeBreak();
+  bool Pending() const;
+
+  // Sleeps until the time is up or a signal arrives.
+  void SleepUnlessSignalled(int milliseconds);
+};
+
+}  // namespace platform

@@ -1,0 +1,135 @@
+// Tirvo as a player meets it: the built program in a real terminal.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <csignal>
+#include <cstring>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "e2e/command.h"
+#include "e2e/tmux_session.h"
+
+namespace e2e {
+namespace {
+
+const std::string kGoodbye = "Goodbye and Good luck! Returning to system.";
+
+class Tirvo : public testing::Test {
+ protected:
+  void SetUp() override {
+    session.StartTirvo();
+    ASSERT_TRUE(session.WaitForText("<E>xit to DOS")) << Dump(session.Screen());
+  }
+
+  static std::string Dump(const Rows& rows) {
+    std::string text;
+    for (const std::string& row : rows) text += "|" + row + "|\n";
+    return text;
+  }
+
+  void ExpectTerminalRestored() {
+    EXPECT_EQ(session.PaneFormat("#{alternate_on}"), "0");
+    EXPECT_EQ(session.PaneFormat("#{cursor_flag}"), "1");
+    std::istringstream modes(session.TerminalModesAfterExit());
+    std::set<std::string> words;
+    for (std::string word; modes >> word;) words.insert(word.substr(0, word.find(';')));
+    EXPECT_TRUE(words.count("echo")) << modes.str();
+    EXPECT_TRUE(words.count("icanon")) << modes.str();
+  }
+
+  TmuxSession session;
+};
+
+TEST_F(Tirvo, StartScreenHasTheFrameAndTheMenuAtColumn30) {
+  Rows screen = session.Screen();
+  ASSERT_EQ(screen.size(), 25u) << Dump(screen);
+  EXPECT_EQ(screen[0], "╔" + Repeat("═", 78) + "╗");
+  EXPECT_EQ(screen[24], "╚" + Repeat("═", 78) + "╝");
+  struct Choice {
+    int row;
+    std::string text;
+  };
+  for (const Choice& choice :
+       {Choice{10, "<G>enerate new numbers"}, Choice{11, "<V>iew saved numbers"},
+        Choice{12, "<C>heck for winners"}, Choice{13, "<E>xit to DOS"}}) {
+    const std::string& row = screen[static_cast<std::size_t>(choice.row - 1)];
+    EXPECT_EQ(Columns(row, 1, 29), "║" + std::string(28, ' ')) << "row " << choice.row;
+    EXPECT_EQ(Columns(row, 30, static_cast<int>(choice.text.size())), choice.text)
+        << "row " << choice.row;
+    EXPECT_EQ(Columns(row, 80, 1), "║") << "row " << choice.row;
+  }
+}
+
+TEST_F(Tirvo, ExitLeavesTheGoodbyeInTheShellWithStatus0) {
+  session.SendKeys({"e"});
+  EXPECT_EQ(session.WaitForExitStatus(), 0);
+  EXPECT_EQ(session.LastLineLeftInTheShell(), kGoodbye);
+  ExpectTerminalRestored();
+}
+
+TEST_F(Tirvo, BreakKeysAtTheMenuLeaveTheMenuAsItWas) {
+  ASSERT_TRUE(session.WaitUntilIdle());
+  const Rows menu = session.Screen();
+
+  session.SendKeys({"C-c"});
+  ASSERT_TRUE(session.WaitUntilIdle());
+  EXPECT_EQ(session.Screen(), menu) << Dump(session.Screen());
+
+  // SIGINT from outside is the break key too, not the end of the program.
+  kill(session.TirvoPid(), SIGINT);
+  ASSERT_TRUE(session.WaitUntilIdle());
+  EXPECT_EQ(session.Screen(), menu) << Dump(session.Screen());
+
+  session.SendKeys({"e"});
+  EXPECT_EQ(session.WaitForExitStatus(), 0);
+}
+
+TEST_F(Tirvo, ASmallWindowShowsANoticeAndTheScreenComesBackWhenItGrows) {
+  ASSERT_TRUE(session.WaitUntilIdle());
+  const Rows menu = session.Screen();
+
+  session.Resize(60, 20);
+  EXPECT_TRUE(session.WaitForText("Please make the window larger")) << Dump(session.Screen());
+  EXPECT_TRUE(session.WaitForText("this window has 60 x 20.")) << Dump(session.Screen());
+
+  // In a larger window the screen stands in the middle.
+  session.Resize(100, 31);
+  EXPECT_TRUE(session.WaitUntil([&] {
+    Rows rows = session.Screen();
+    return rows.size() == 31 && Columns(rows[3], 11, 80) == menu[0] &&
+           Columns(rows[27], 11, 80) == menu[24];
+  })) << Dump(session.Screen());
+
+  session.Resize(80, 25);
+  EXPECT_TRUE(session.WaitUntil([&] { return session.Screen() == menu; }))
+      << Dump(session.Screen());
+}
+
+class TirvoEndedBySignal : public Tirvo, public testing::WithParamInterface<int> {};
+
+TEST_P(TirvoEndedBySignal, RestoresTheTerminalAndDiesOfTheSignal) {
+  const int signal = GetParam();
+  kill(session.TirvoPid(), signal);
+  EXPECT_EQ(session.WaitForExitStatus(), 128 + signal);
+  ExpectTerminalRestored();
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, TirvoEndedBySignal,
+                         testing::Values(SIGTERM, SIGHUP, SIGQUIT, SIGSEGV),
+                         [](const testing::TestParamInfo<int>& param) {
+                           return std::string(sigabbrev_np(param.param));
+                         });
+
+TEST(TirvoWithoutATerminal, SaysSoOnStandardErrorAndFails) {
+  CommandResult result = RunCommand({TIRVO_BINARY});
+  ASSERT_TRUE(WIFEXITED(result.waitStatus)) << result.waitStatus;
+  EXPECT_NE(WEXITSTATUS(result.waitStatus), 0);
+  EXPECT_NE(result.errors.find("tirvo: needs a terminal"), std::string::npos) << result.errors;
+  EXPECT_EQ(result.output, "");
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,218 @@
+#include "e2e/tmux_session.h"
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include "e2e/command.h"
+
+namespace e2e {
+
+namespace {
+
+constexpr auto kPollInterval = std::chrono::milliseconds(20);
+constexpr int kIdleSamples = 3;
+constexpr const char* kExitReport = "[tirvo left with status ";
+
+std::string Quoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// Starts Tirvo so that its pid, its exit status and the terminal's modes
+// after it are left in files (the status file last, so its presence means
+// everything is written), then gives the window a shell prompt, as after any
+// program.
+std::string WrapperScript(const std::string& directory) {
+  return "export TERM=xterm-256color LC_ALL=C.UTF-8\n"
+         "ulimit -c 0\n"
+         "cd " +
+         Quoted(directory) +
+         "\n"
+         "sh -c 'echo $$ > tirvo.pid && exec \"$0\"' " +
+         Quoted(TIRVO_BINARY) +
+         "\n"
+         "status=$?\n"
+         "stty -a > stty.txt\n"
+         "echo \"" +
+         std::string(kExitReport) +
+         "$status]\"\n"
+         "echo $status > status.new && mv status.new status\n"
+         "exec sh\n";
+}
+
+bool IsContinuationByte(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+}  // namespace
+
+TmuxSession::TmuxSession() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "tirvo-e2e-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  directory_ = pattern;
+  socket_ = std::filesystem::path(directory_).filename().string();
+  std::ofstream(directory_ + "/run.sh") << WrapperScript(directory_);
+  // A placeholder keeps the window open until the options are set.
+  Tmux({"new-session", "-d", "-x", "80", "-y", "25", "-s", "e2e", "cat"});
+  Tmux({"set-option", "-g", "status", "off"});
+  Tmux({"set-option", "-g", "remain-on-exit", "on"});
+}
+
+TmuxSession::~TmuxSession() {
+  Tmux({"kill-server"});
+  std::error_code ignored;
+  std::filesystem::remove_all(directory_, ignored);
+}
+
+void TmuxSession::StartTirvo() {
+  Tmux({"respawn-pane", "-k", "-t", "e2e", "sh " + Quoted(directory_ + "/run.sh")});
+}
+
+void TmuxSession::SendKeys(const std::vector<std::string>& keys) {
+  std::vector<std::string> arguments{"send-keys", "-t", "e2e"};
+  arguments.insert(arguments.end(), keys.begin(), keys.end());
+  Tmux(arguments);
+}
+
+void TmuxSession::Resize(int columns, int rows) {
+  Tmux({"resize-window", "-t", "e2e", "-x", std::to_string(columns), "-y", std::to_string(rows)});
+}
+
+Rows TmuxSession::Screen() {
+  std::istringstream text(Tmux({"capture-pane", "-p", "-N", "-t", "e2e"}));
+  Rows rows;
+  for (std::string row; std::getline(text, row);) rows.push_back(row);
+  return rows;
+}
+
+std::string TmuxSession::PaneFormat(const std::string& format) {
+  return Trimmed(Tmux({"display-message", "-p", "-t", "e2e", format}));
+}
+
+bool TmuxSession::WaitUntil(const std::function<bool()>& condition,
+                            std::chrono::milliseconds patience) {
+  const auto end = std::chrono::steady_clock::now() + patience;
+  for (;;) {
+    if (condition()) return true;
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(kPollInterval);
+  }
+}
+
+bool TmuxSession::WaitForText(const std::string& text) {
+  return WaitUntil([&] {
+    for (const std::string& row : Screen()) {
+      if (row.find(text) != std::string::npos) return true;
+    }
+    return false;
+  });
+}
+
+bool TmuxSession::WaitUntilIdle() {
+  Rows last;
+  int samples = 0;
+  return WaitUntil([&] {
+    Rows now = Screen();
+    samples = TirvoSleepsWithNoInputPending() && now == last ? samples + 1 : 0;
+    last = now;
+    return samples >= kIdleSamples;
+  });
+}
+
+bool TmuxSession::TirvoSleepsWithNoInputPending() {
+  std::ifstream stat("/proc/" + std::to_string(TirvoPid()) + "/stat");
+  std::string pid, name, state;
+  stat >> pid >> name >> state;
+  if (state != "S") return false;
+  int tty = open(PaneFormat("#{pane_tty}").c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (tty < 0) return false;
+  int pending = -1;
+  bool empty = ioctl(tty, FIONREAD, &pending) == 0 && pending == 0;
+  close(tty);
+  return empty;
+}
+
+int TmuxSession::TirvoPid() {
+  std::string pid;
+  WaitUntil([&] {
+    pid = Trimmed(ReadFile("tirvo.pid"));
+    return !pid.empty();
+  });
+  if (pid.empty()) throw std::runtime_error("Tirvo did not start");
+  return std::stoi(pid);
+}
+
+std::optional<int> TmuxSession::WaitForExitStatus() {
+  std::string status;
+  WaitUntil([&] {
+    status = Trimmed(ReadFile("status"));
+    return !status.empty();
+  });
+  if (status.empty() || !WaitForText(kExitReport)) return std::nullopt;
+  return std::stoi(status);
+}
+
+std::string TmuxSession::LastLineLeftInTheShell() {
+  Rows rows = Screen();
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    if (rows[i].rfind(kExitReport, 0) == 0) return Trimmed(rows[i - 1]);
+  }
+  return "(no exit report on the screen)";
+}
+
+std::string TmuxSession::TerminalModesAfterExit() {
+  return ReadFile("stty.txt");
+}
+
+std::string TmuxSession::Tmux(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), {"tmux", "-L", socket_, "-f", "/dev/null", "-u"});
+  CommandResult result = RunCommand(arguments, {"LC_ALL=C.UTF-8", "TERM=xterm-256color"});
+  if (result.waitStatus != 0 && arguments[6] != "kill-server") {
+    throw std::runtime_error("tmux " + arguments[6] + " failed: " + result.errors);
+  }
+  return result.output;
+}
+
+std::string TmuxSession::ReadFile(const std::string& name) const {
+  std::ifstream file(directory_ + "/" + name);
+  std::ostringstream content;
+  content << file.rdbuf();
+  return content.str();
+}
+
+std::string Columns(const std::string& row, int first, int count) {
+  std::size_t begin = 0;
+  int column = 1;
+  auto next = [&row](std::size_t at) {
+    do ++at;
+    while (at < row.size() && IsContinuationByte(row[at]));
+    return at;
+  };
+  for (; column < first && begin < row.size(); ++column) begin = next(begin);
+  std::size_t end = begin;
+  for (int taken = 0; taken < count && end < row.size(); ++taken) end = next(end);
+  return row.substr(begin, end - begin);
+}
+
+std::string Repeat(const std::string& text, int times) {
+  std::string result;
+  for (int i = 0; i < times; ++i) result += text;
+  return result;
+}
+
+std::string Trimmed(const std::string& text) {
+  std::size_t begin = text.find_first_not_of(" \n");
+  if (begin == std::string::npos) return {};
+  return text.substr(begin, text.find_last_not_of(" \n") - begin + 1);
+}
+
+}  // namespace e2e

@@ -1,0 +1,64 @@
+#pragma once
+// The real program in a real terminal: a tmux server of its own, with one
+// 80 x 25 window in which a wrapper shell starts Tirvo and records how it left.
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+using Rows = std::vector<std::string>;
+
+class TmuxSession {
+ public:
+  static constexpr std::chrono::milliseconds kPatience{5000};
+
+  TmuxSession();
+  ~TmuxSession();
+  TmuxSession(const TmuxSession&) = delete;
+  TmuxSession& operator=(const TmuxSession&) = delete;
+
+  void StartTirvo();
+  // Keys by tmux's names: "e", "C-c", "Enter".
+  void SendKeys(const std::vector<std::string>& keys);
+  void Resize(int columns, int rows);
+
+  // The window's rows as UTF-8, trailing blanks kept.
+  Rows Screen();
+  // A tmux format about the pane, such as "#{alternate_on}".
+  std::string PaneFormat(const std::string& format);
+
+  // Polls until `condition` holds, at most for `patience`.
+  bool WaitUntil(const std::function<bool()>& condition,
+                 std::chrono::milliseconds patience = kPatience);
+  bool WaitForText(const std::string& text);
+  // Until Tirvo has read every key sent, waits in the kernel and the screen
+  // stays the same.
+  bool WaitUntilIdle();
+
+  int TirvoPid();
+  // The shell's $? for Tirvo once it has left and the report of it is shown.
+  std::optional<int> WaitForExitStatus();
+  // The line Tirvo printed last, above the wrapper's report of its exit.
+  std::string LastLineLeftInTheShell();
+  // `stty -a` in the window after Tirvo has left.
+  std::string TerminalModesAfterExit();
+
+ private:
+  std::string Tmux(std::vector<std::string> arguments);
+  std::string ReadFile(const std::string& name) const;
+  bool TirvoSleepsWithNoInputPending();
+
+  std::string directory_;
+  std::string socket_;
+};
+
+// Columns `first` to `first + count - 1` (from 1) of a row, as UTF-8.
+std::string Columns(const std::string& row, int first, int count);
+std::string Repeat(const std::string& text, int times);
+std::string Trimmed(const std::string& text);
+
+}  // namespace e2e
