@@ -32,6 +32,6 @@ void ReseedFrom(const platform::TimeOfDay& time) {
   RandomSource.state = ((w2 ^ w3) << 8) | (RandomSource.state & 0xFF);
 }
 
-void ReseedFromClock() { ReseedFrom(platform::ThePc().host.Now()); }
+void ReseedFromClock() { ReseedFrom(platform::ReadClock()); }
 
 }  // namespace generate

@@ -1,5 +1,7 @@
 #include "platform/keyboard.h"
 
+#include <utility>
+
 #include "platform/failure.h"
 
 namespace platform {
@@ -11,6 +13,15 @@ std::string keys::Extended(unsigned char scanCode) {
 bool keys::IsExtended(const std::string& key) { return key.size() == 2 && key[0] == '\0'; }
 
 std::string Keyboard::Take(bool wait) {
+  if (!kept_.empty()) return std::exchange(kept_, {});
+  return FromHost(wait);
+}
+
+void Keyboard::CheckForBreak() {
+  if (kept_.empty()) kept_ = FromHost(false);
+}
+
+std::string Keyboard::FromHost(bool wait) {
   host_.Present(screen_, wait);
   for (;;) {
     HostEvent event = host_.NextEvent(wait);

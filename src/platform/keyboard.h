@@ -35,17 +35,24 @@ class Keyboard {
   // A wait for a line entry: F10 types its loaded text, one key at a time.
   std::string WaitForEntry();
 
+  // A step boundary inside a long computation: a break key or a signal
+  // unwinds, the screen is presented now and then, and an ordinary key is
+  // kept for the next poll or wait.
+  void CheckForBreak();
+
   // Loads F10 with the first 15 characters of `text`.
   void LoadSoftKey(const std::string& text);
   const std::string& SoftKey() const { return softKey_; }
 
  private:
   std::string Take(bool wait);
+  std::string FromHost(bool wait);
 
   Host& host_;
   const TextScreen& screen_;
   std::string softKey_;
   std::string typing_;  // what is left of an F10 expansion
+  std::string kept_;    // a key that arrived at a step boundary
 };
 
 }  // namespace platform

@@ -13,6 +13,19 @@ Pc& ThePc() {
   return *current;
 }
 
+TimeOfDay ReadClock() {
+  Pc& pc = ThePc();
+  pc.keyboard.CheckForBreak();
+  return pc.host.Now();
+}
+
+void Delay(int milliseconds) {
+  Pc& pc = ThePc();
+  pc.host.Present(pc.screen, true);
+  pc.host.Sleep(milliseconds);
+  pc.keyboard.CheckForBreak();
+}
+
 PcInUse::PcInUse(Pc& pc) { current = &pc; }
 
 PcInUse::~PcInUse() { current = nullptr; }

@@ -16,6 +16,12 @@ struct Pc {
   Keyboard keyboard;
 };
 
+// The time of day; every reading is a step boundary for the break keys.
+TimeOfDay ReadClock();
+
+// Shows the screen and lets `milliseconds` of time pass.
+void Delay(int milliseconds);
+
 // The PC in use; installed for the length of a run by PcInUse.
 Pc& ThePc();
 
