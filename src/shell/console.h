@@ -23,6 +23,7 @@ struct RunValues {
   std::string combinationsText;
   std::array<std::string, 22> winningNumbers{};  // slots 1 to 21
   int winningCount = 0;
+  float computerRating = 0;  // the generator's tally of near-duplicates
 };
 
 struct RunStateRecord : RunValues {
@@ -65,6 +66,11 @@ void ShowMessageRow(std::string_view text);
 void ReAskOnSameRow();
 // Echoes RunState.key and ends the line.
 void EchoKey();
+
+// What a yes/no question does with a key that is neither "y" nor "n".
+enum class OtherKeys { beep, ignore };
+// Writes the question, reads keys until "y" or "n", echoes it and returns it.
+std::string AskYesNo(std::string_view question, OtherKeys otherKeys);
 
 // Closes every open channel (normal flow: may raise).
 void CloseAllFiles();

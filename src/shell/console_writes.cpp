@@ -39,6 +39,18 @@ void ReAskOnSameRow() {
 
 void EchoKey() { PrintLine(RunState.key); }
 
+std::string AskYesNo(std::string_view question, OtherKeys otherKeys) {
+  Print(question);
+  for (;;) {
+    const std::string key = GetKey();
+    if (key == "y" || key == "n") {
+      EchoKey();
+      return key;
+    }
+    if (otherKeys == OtherKeys::beep) Beep();
+  }
+}
+
 void CloseAllFiles() {
   RunState.outputChannel.Close();
   RunState.inputChannel.Close();

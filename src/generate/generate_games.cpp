@@ -1,0 +1,140 @@
+#include <cmath>
+#include <string>
+
+#include "generate/generator.h"
+#include "generate/listing.h"
+#include "generate/random_source.h"
+#include "platform/failure.h"
+#include "platform/pc.h"
+#include "setup/game_setup.h"
+#include "shell/console.h"
+
+namespace generate {
+
+namespace {
+
+using setup::GameSetup;
+using shell::RunState;
+
+std::size_t Slot(int i) { return static_cast<std::size_t>(i); }
+
+// With repeats allowed the duplicate test can reject every game that is
+// still possible; the search for one game gives up after this much time.
+constexpr int kSearchHundredths = 500;
+
+int HundredthsOfDay(const platform::TimeOfDay& time) {
+  return ((time.hours * 60 + time.minutes) * 60 + time.seconds) * 100 + time.hundredths;
+}
+
+int HundredthsSince(int start) {
+  const int elapsed = HundredthsOfDay(platform::ReadClock()) - start;
+  return elapsed < 0 ? elapsed + 24 * 360000 : elapsed;
+}
+
+int KeyCount() { return platform::CheckedInt(GameSetup.wheelCount); }
+
+void PlaceKeyNumbers() {
+  RunState.gameText.clear();
+  for (int k = 1; k <= KeyCount(); ++k) {
+    SetNumberField(GameSetup.keyNumbers[Slot(k)]);
+    RunState.gameNumbers[Slot(k)] = RunState.numberField;
+    RunState.gameText += RunState.numberField;
+  }
+}
+
+void DrawNumber() {
+  const double r = NextRandom();
+  const double span = static_cast<double>(GameSetup.highest) - GameSetup.lowest;
+  SetNumberField(static_cast<float>(std::floor(r * span + 0.5 + GameSetup.lowest)));
+}
+
+void DrawFreePositions() {
+  for (int j = KeyCount() + 1; static_cast<float>(j) <= GameSetup.pickCount; ++j) {
+    ReseedFromClock();
+    do {
+      DrawNumber();
+    } while (GameSetup.allowRepeats == 0 &&
+             RunState.gameText.find(RunState.numberField) != std::string::npos);
+    RunState.gameNumbers[Slot(j)] = RunState.numberField;
+    RunState.gameText += RunState.numberField;
+  }
+}
+
+// True when every free number of the new game occurs in an earlier game.
+bool IsDuplicate(int i) {
+  for (int m = 1; m < i; ++m) {
+    float same = GameSetup.wheelCount;
+    for (int p = KeyCount() + 1; static_cast<float>(p) <= GameSetup.pickCount; ++p) {
+      if (RunState.games[Slot(m)].find(RunState.gameNumbers[Slot(p)]) == std::string::npos) break;
+      same += 1;
+      RunState.computerRating += 1;
+    }
+    if (same == GameSetup.pickCount) {
+      RunState.computerRating -= same;
+      return true;
+    }
+  }
+  return false;
+}
+
+// False when no game different from the earlier ones turned up in time.
+bool MakeGame(int i) {
+  shell::Locate(25, 1);
+  shell::PrintNumber(static_cast<float>(i));
+  shell::Locate(25, 1);
+  const int start = HundredthsOfDay(platform::ReadClock());
+  PlaceKeyNumbers();
+  DrawFreePositions();
+  while (IsDuplicate(i)) {
+    if (GameSetup.allowRepeats != 0 && HundredthsSince(start) > kSearchHundredths) return false;
+    PlaceKeyNumbers();
+    DrawFreePositions();
+  }
+  std::string& game = RunState.games[Slot(i)];
+  game.clear();
+  for (int p = 1; static_cast<float>(p) <= GameSetup.pickCount; ++p) {
+    game += RunState.gameNumbers[Slot(p)];
+  }
+  return true;
+}
+
+void CapAtMaxGames() {
+  GameSetup.gamesWanted = GameSetup.maxGames;
+  shell::ClearPage();
+  shell::Beep();
+  shell::Locate(10, 1);
+  shell::PrintLine(shell::CentreText("***Choice more than maximum possible. Will select" +
+                                     shell::NumberText(GameSetup.maxGames) +
+                                     " combinations.***"));
+  shell::EndLine();
+  shell::PrintLine(shell::CentreText("Press a key to continue"));
+  shell::PauseOutput();
+}
+
+void SayNoMoreGames() {
+  RunState.outputChannel.Write(shell::CentreText("No other different game could be found."));
+  RunState.outputChannel.EndLine();
+}
+
+}  // namespace
+
+void GenerateGames() {
+  if (GameSetup.gamesWanted == 0) return;
+  if (GameSetup.gamesWanted > GameSetup.maxGames) CapAtMaxGames();
+  RunState.computerRating = 0;
+  OpenListing();
+  for (int i = 1; static_cast<float>(i) <= GameSetup.gamesWanted; ++i) {
+    if (!MakeGame(i)) {
+      GameSetup.gamesWanted = static_cast<float>(i - 1);
+      SayNoMoreGames();
+      break;
+    }
+    WriteGameLine(RunState.games[Slot(i)]);
+  }
+  RunState.outputChannel.EndLine();
+  shell::Locate(25, 1);
+  shell::Print(shell::CentreText("Done. Press any key to continue."));
+  shell::PauseOutput();
+}
+
+}  // namespace generate

@@ -1,0 +1,15 @@
+#pragma once
+// Lists of games on the screen or the printer, through the output channel.
+
+#include <string>
+
+namespace generate {
+
+// Asks for screen or printer, opens the output channel there and writes the
+// heading; the cursor is then on row 25, column 1.
+void OpenListing();
+// One game centred, with at most two of its leading blanks dropped; on the
+// screen a key pressed meanwhile pauses the list.
+void WriteGameLine(std::string game);
+
+}  // namespace generate

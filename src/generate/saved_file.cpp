@@ -1,0 +1,48 @@
+#include "generate/saved_file.h"
+
+#include "generate/listing.h"
+#include "platform/line_entry.h"
+#include "setup/game_setup.h"
+#include "shell/console.h"
+
+namespace generate {
+
+namespace {
+constexpr std::size_t kPrintZone = 14;
+}
+
+std::string HeadingLine(float highest, float pickCount) {
+  std::string line = shell::NumberText(highest) + " ";
+  line.resize((line.size() / kPrintZone + 1) * kPrintZone, ' ');
+  return line + shell::NumberText(pickCount) + " ";
+}
+
+std::string GameLine(const std::string& game) { return '"' + game + '"'; }
+
+void SaveGames() {
+  using shell::RunState;
+  shell::ClearPage();
+  shell::Locate(10, 20);
+  RunState.fileName =
+      platform::ReadText("Filename (Default TIRVO.DTA):", false, platform::EntryForm::normal);
+  shell::CloseAllFiles();
+  if (RunState.fileName.empty()) RunState.fileName = kDefaultFileName;
+  platform::OutputChannel& file = RunState.outputChannel;
+  file.OpenFile(RunState.fileName);
+  shell::ClearPage();
+  shell::Locate(10, 20);
+  shell::PrintLine("Saving your numbers to " + RunState.fileName + ". Please wait.");
+  shell::Locate(24, 80);
+  file.Write(HeadingLine(setup::GameSetup.highest, setup::GameSetup.pickCount));
+  file.EndLine();
+  for (int i = 1; static_cast<float>(i) <= setup::GameSetup.gamesWanted; ++i) {
+    file.Write(GameLine(RunState.games[static_cast<std::size_t>(i)]));
+    file.EndLine();
+  }
+  // Only a save that is on disk is reported as done.
+  file.Commit();
+  shell::Locate(12, 1);
+  shell::Print(shell::CentreText("Save completed."));
+}
+
+}  // namespace generate

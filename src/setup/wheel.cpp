@@ -1,0 +1,92 @@
+#include <cmath>
+#include <string>
+
+#include "odds/combinations.h"
+#include "odds/odds_report.h"
+#include "platform/failure.h"
+#include "platform/line_entry.h"
+#include "setup/game_setup.h"
+#include "shell/console.h"
+
+namespace setup {
+
+namespace {
+
+using shell::Print;
+using shell::PrintNumber;
+
+void AskWheelCount() {
+  for (;;) {
+    Print("How many numbers to Wheel?");
+    const std::string key = shell::GetKey();
+    GameSetup.wheelCount = key[0] >= '0' && key[0] <= '9' ? static_cast<float>(key[0] - '0') : 0.0F;
+    PrintNumber(GameSetup.wheelCount);
+    shell::EndLine();
+    if (GameSetup.wheelCount <= GameSetup.pickCount - 1) return;
+    shell::Beep();
+    shell::Locate(shell::Screen().Row() - 1, 1);
+    shell::EndLine();
+    shell::Locate(shell::Screen().Row() - 1, 1);
+  }
+}
+
+float AskKeyNumber(int zone, float zoneLow, float zoneHigh) {
+  for (;;) {
+    Print("        Key number, Zone");
+    PrintNumber(static_cast<float>(zone));
+    Print("(");
+    PrintNumber(zoneLow);
+    Print("-");
+    PrintNumber(zoneHigh);
+    Print(")");
+    const float number = platform::ReadNumber("", platform::EntryForm::staying);
+    // A number wider than the 4-character game field would be listed as
+    // another number, so it is refused like one outside the zone.
+    if (number >= zoneLow && number <= zoneHigh && shell::NumberText(number).size() <= 4) {
+      return number;
+    }
+    shell::Beep();
+    shell::Locate(shell::Screen().Row(), 1);
+  }
+}
+
+void AskKeyNumbers() {
+  if (GameSetup.wheelCount == 0) platform::Raise(platform::failure::kDivisionByZero);
+  const float zoneWidth =
+      std::floor((GameSetup.highest - GameSetup.lowest) / GameSetup.wheelCount + 0.5F);
+  float zoneLow = GameSetup.lowest;
+  float zoneHigh = zoneWidth;
+  const int zones = platform::CheckedInt(GameSetup.wheelCount);
+  for (int zone = 1; zone <= zones; ++zone) {
+    GameSetup.keyNumbers[static_cast<std::size_t>(zone)] = AskKeyNumber(zone, zoneLow, zoneHigh);
+    Print(shell::BlankToLineEnd());
+    shell::EndLine();
+    zoneLow += zoneWidth;
+    zoneHigh += zoneWidth;
+  }
+}
+
+void ReportCombinations() {
+  const float numbers = GameSetup.highest - GameSetup.lowest + 1;
+  GameSetup.poolSize = GameSetup.allowRepeats != 0 ? numbers : numbers - GameSetup.wheelCount;
+  GameSetup.drawCount = GameSetup.pickCount - GameSetup.wheelCount;
+  odds::CountCombinations();
+  odds::FormatCount();
+  shell::EndLine();
+  shell::PrintLine(shell::CentreText("There are " + shell::RunState.combinationsText +
+                                     " possible combinations with a" +
+                                     shell::NumberText(GameSetup.wheelCount) + "-spoke Wheel."));
+  if (GameSetup.maxGames > GameSetup.combinations) {
+    GameSetup.maxGames = static_cast<float>(std::floor(GameSetup.combinations + 0.5));
+  }
+}
+
+}  // namespace
+
+void SetUpWheel() {
+  AskWheelCount();
+  AskKeyNumbers();
+  ReportCombinations();
+}
+
+}  // namespace setup
