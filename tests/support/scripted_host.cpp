@@ -1,5 +1,6 @@
 #include "support/scripted_host.h"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -75,7 +76,9 @@ void ScriptedHost::SetClock(platform::TimeOfDay start, int stepHundredths) {
   clockStep_ = stepHundredths;
 }
 
-void ScriptedHost::Present(const platform::TextScreen&, bool) { ++presents_; }
+void ScriptedHost::Present(const platform::TextScreen&, bool) {
+  ++presents_;
+}
 
 HostEvent ScriptedHost::NextEvent(bool wait) {
   std::unique_lock lock(mutex_);
@@ -84,17 +87,22 @@ HostEvent ScriptedHost::NextEvent(bool wait) {
     queue.pop_front();
     return event;
   };
-  if (!duringOutput_.empty()) return take(duringOutput_);
-  if (!wait) return {};
+  if (!wait) return duringOutput_.empty() ? HostEvent{} : take(duringOutput_);
+  const auto here = reinterpret_cast<std::uintptr_t>(&lock);
+  deepestWait_ = std::min(deepestWait_, here);
   if (typed_.empty() && !stopping_) {
     idle_ = true;
     changed_.notify_all();
-    changed_.wait(lock, [this] { return !typed_.empty() || !duringOutput_.empty() || stopping_; });
+    changed_.wait(lock, [this] { return !typed_.empty() || stopping_; });
   }
   if (stopping_) return {HostEvent::Kind::terminate, {}, 0};
   idle_ = false;
-  if (!duringOutput_.empty()) return take(duringOutput_);
   return take(typed_);
+}
+
+std::uintptr_t ScriptedHost::DeepestWait() const {
+  std::lock_guard lock(mutex_);
+  return deepestWait_;
 }
 
 void ScriptedHost::Beep() {

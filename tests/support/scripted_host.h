@@ -4,6 +4,7 @@
 // print jobs recorded, files kept inside the test's own directory.
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <mutex>
@@ -27,7 +28,7 @@ class ScriptedHost : public platform::Host {
 
   // Keys for the program's next waits.
   void Type(const std::vector<platform::HostEvent>& events);
-  // Keys pressed while the program works: the next poll sees them.
+  // Keys pressed while the program works: only polls see them.
   void PressDuringOutput(const std::vector<platform::HostEvent>& events);
   // Blocks until the program waits for a key with none left, or has left;
   // false when that did not happen within the time bound.
@@ -41,6 +42,8 @@ class ScriptedHost : public platform::Host {
   void FailPrinting(bool fail) { failPrinting_ = fail; }
   void SetClock(platform::TimeOfDay start, int stepHundredths);
   int Presents() const { return presents_; }
+  // The lowest stack address seen at a key wait: a flat flow keeps it.
+  std::uintptr_t DeepestWait() const;
 
   void Present(const platform::TextScreen& screen, bool waiting) override;
   platform::HostEvent NextEvent(bool wait) override;
@@ -68,6 +71,7 @@ class ScriptedHost : public platform::Host {
   long long clockHundredths_ = 12 * 360000LL;
   int clockStep_ = 1;
   int presents_ = 0;
+  std::uintptr_t deepestWait_ = UINTPTR_MAX;
 };
 
 }  // namespace testing_support

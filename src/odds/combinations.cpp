@@ -1,0 +1,62 @@
+#include "odds/combinations.h"
+
+#include <cmath>
+
+#include "platform/failure.h"
+#include "setup/game_setup.h"
+
+namespace odds {
+
+namespace {
+
+// The last pass of a loop over 1 to drawCount - 1; range-checked, since
+// drawCount is a float.
+int LastPass(float drawCount) {
+  return platform::CheckedInt(std::floor(static_cast<double>(drawCount) - 1));
+}
+
+// A count beyond the range of 64-bit floating point is the overflow failure.
+void StoreCount(double count) {
+  if (!std::isfinite(count)) platform::Raise(platform::failure::kOverflow);
+  setup::GameSetup.combinations = count;
+}
+
+// The factor of an ordered draw for pass i. A pool one short of the draw
+// multiplies by 1 there, so drawing n + 1 of n gives n! rather than 0.
+int ArrangementFactor(float poolSize, int pass) {
+  const double pool = static_cast<double>(poolSize);
+  if (pool > pass) return platform::CheckedInt(std::round(pool - pass));
+  if (pool == pass) return 1;
+  return 0;
+}
+
+}  // namespace
+
+void CountCombinations() {
+  auto& game = setup::GameSetup;
+  // Multisets of k out of n are as many as the sets of k out of n + k - 1.
+  if (game.allowRepeats != 0) game.poolSize = game.poolSize + game.drawCount - 1;
+  const double pool = static_cast<double>(game.poolSize);
+  const int last = LastPass(game.drawCount);
+
+  double fallingProduct = pool;
+  for (int i = 1; i <= last; ++i) fallingProduct *= pool - i;
+  double factorial = static_cast<double>(game.drawCount);
+  for (int i = last; i >= 1; --i) factorial *= i;
+
+  StoreCount(fallingProduct / factorial);
+}
+
+void CountArrangements() {
+  const auto& game = setup::GameSetup;
+  if (game.allowRepeats != 0) {
+    StoreCount(std::pow(static_cast<double>(game.poolSize), static_cast<double>(game.drawCount)));
+    return;
+  }
+  double count = static_cast<double>(game.poolSize);
+  const int last = LastPass(game.drawCount);
+  for (int i = 1; i <= last; ++i) count *= ArrangementFactor(game.poolSize, i);
+  StoreCount(count);
+}
+
+}  // namespace odds

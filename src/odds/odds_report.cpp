@@ -1,0 +1,125 @@
+#include "odds/odds_report.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "odds/combinations.h"
+#include "platform/failure.h"
+#include "platform/line_entry.h"
+#include "setup/game_setup.h"
+#include "shell/console.h"
+
+namespace odds {
+
+namespace {
+
+void Count(bool orderCounts) {
+  if (orderCounts) {
+    CountArrangements();
+  } else {
+    CountCombinations();
+  }
+}
+
+// Leaves the odds of k = drawCount correct in combinations and returns the
+// line's first words: the pool's count itself when the draw has k numbers,
+// otherwise the pool's count over twice the count of the drawn numbers.
+std::string StoreOdds(float numbersDrawn, bool orderCounts) {
+  auto& game = setup::GameSetup;
+  game.poolSize = game.highest - game.lowest + 1;
+  Count(orderCounts);
+  if (game.drawCount == numbersDrawn) return "The ";
+
+  const double poolCount = game.combinations;
+  game.poolSize = numbersDrawn;
+  Count(orderCounts);
+  // No draw of this size exists. A pool that is too small as well (0 / 0)
+  // is just as impossible a game, so both are the division-by-zero failure
+  // and never an infinite or undefined odds.
+  if (game.combinations == 0) platform::Raise(platform::failure::kDivisionByZero);
+  const double odds = poolCount / (2 * game.combinations);
+  if (!std::isfinite(odds)) platform::Raise(platform::failure::kOverflow);
+  game.combinations = odds;
+  return "Approximate ";
+}
+
+void WriteTopPrizeLine(const std::string& oddsPrefix) {
+  shell::EndLine();
+  shell::PrintLine(shell::CentreText(oddsPrefix +
+                                     "odds of winning the top prize with a single game are 1 in " +
+                                     shell::RunState.combinationsText));
+  shell::EndLine();
+}
+
+// Only the words are centred; the count follows them.
+void WriteFewerCorrectLine(const std::string& oddsPrefix) {
+  shell::Print(shell::CentreText(oddsPrefix + "odds of getting" +
+                                 shell::NumberText(setup::GameSetup.drawCount) +
+                                 " correct are 1 in "));
+  shell::PrintLine(shell::RunState.combinationsText);
+}
+
+// The exponent form of NumberText's 64-bit values, with 4 significant digits
+// instead of 16: at most 10 characters, up to "1.798D+308". Written from the
+// text of the rounded value, since the rounded value itself can lie beyond
+// the largest double.
+std::string CompactCount(double count) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3e", std::fabs(count));
+  std::string mantissa = text;
+  const std::size_t e = mantissa.find('e');
+  const int exponent = std::atoi(mantissa.c_str() + e + 1);
+  mantissa.resize(e);
+  while (mantissa.back() == '0') mantissa.pop_back();
+  if (mantissa.back() == '.') mantissa.pop_back();
+  std::snprintf(text, sizeof text, "D+%02d", exponent);
+  return mantissa + text;
+}
+
+std::string GroupedDigits(double count) {
+  std::string digits = shell::NumberText(count).substr(1);
+  std::string tail;
+  while (digits.size() > 3) {
+    tail = "," + digits.substr(digits.size() - 3) + tail;
+    digits.resize(digits.size() - 3);
+  }
+  return digits + tail;
+}
+
+}  // namespace
+
+void ShowOdds() {
+  auto& game = setup::GameSetup;
+  const float numbersDrawn =
+      platform::ReadNumber("How many numbers are actually drawn", platform::EntryForm::normal);
+  const bool orderCounts =
+      shell::AskYesNo("Does the order in which the numbers are drawn count [Y/N]? ",
+                      shell::OtherKeys::ignore) == "y";
+
+  const int lines = platform::CheckedInt(std::floor(static_cast<double>(game.pickCount)));
+  game.drawCount = game.pickCount;
+  for (int line = 1; line <= lines; ++line, game.drawCount -= 1) {
+    const std::string oddsPrefix = StoreOdds(numbersDrawn, orderCounts);
+    FormatCount();
+    if (line == 1) {
+      WriteTopPrizeLine(oddsPrefix);
+    } else {
+      WriteFewerCorrectLine(oddsPrefix);
+    }
+  }
+}
+
+void FormatCount() {
+  // Half up, without adding 0.5 first: that sum is itself rounded, which
+  // turns 0.49999999999999994 into 1 and odd counts above 2^52 into the
+  // next even one.
+  const double count = setup::GameSetup.combinations;
+  double whole = std::floor(count);
+  if (count - whole >= 0.5) whole += 1;
+  shell::RunState.combinationsText =
+      std::fabs(whole) >= 1e16 ? CompactCount(whole) : GroupedDigits(whole);
+}
+
+}  // namespace odds

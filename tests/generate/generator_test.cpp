@@ -1,0 +1,317 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "setup/game_setup.h"
+#include "shell/console.h"
+#include "support/session.h"
+
+namespace {
+
+using setup::GameSetup;
+using shell::RunState;
+using testing_support::Key;
+using testing_support::Session;
+using testing_support::Sound;
+
+std::string Trimmed(const std::string& row) {
+  return row.substr(0, row.find_last_not_of(' ') + 1);
+}
+
+const std::string kResultsMenu =
+    std::string(10, ' ') + "<M>ore games    <R>epeat output    <S>ave to disk    <Q>uit";
+
+// The setup typed up to "How many games shall we play", without odds or wheel.
+std::string Typed(const std::string& highest, char lowest, const std::string& pick, char repeats) {
+  return "g" + highest + "\r" + lowest + pick + "\r" + repeats + "nn";
+}
+
+std::vector<int> Numbers(const std::string& game) {
+  std::vector<int> numbers;
+  std::istringstream in(game);
+  for (int n; in >> n;) numbers.push_back(n);
+  return numbers;
+}
+
+std::vector<std::string> Games() {
+  std::vector<std::string> games;
+  for (int i = 1; static_cast<float>(i) <= GameSetup.gamesWanted; ++i) {
+    games.push_back(RunState.games[static_cast<std::size_t>(i)]);
+  }
+  return games;
+}
+
+std::string Centred(std::string game) {
+  for (int i = 0; i < 2 && game.front() == ' '; ++i) game.erase(0, 1);
+  return shell::CentreText(game);
+}
+
+std::string FileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+int OpenDescriptors() {
+  return static_cast<int>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                        std::filesystem::directory_iterator()));
+}
+
+TEST(Generator, TheTypicalRunListsFromTheBottomUpAndSavesTheFile) {
+  Session session;
+  session.Type(Typed("49", '1', "6", 'n') + "10\r");
+  EXPECT_EQ(Trimmed(session.Row(10)), std::string(24, ' ') + "Output to <S>creen or <P>rinter?");
+  // Only S, s, P and p leave the question.
+  session.Type("x5\r");
+  EXPECT_EQ(Trimmed(session.Row(10)), std::string(24, ' ') + "Output to <S>creen or <P>rinter?");
+  EXPECT_TRUE(session.Host().TakeSounds().empty());
+  session.Type("s");
+  const std::vector<std::string> games = Games();
+  ASSERT_EQ(games.size(), 10u);
+  EXPECT_EQ(session.Row(12), shell::CentreText(" Pick 6 of 49") + std::string(34, ' '));
+  EXPECT_EQ(Trimmed(session.Row(13)), "");
+  std::set<std::set<int>> distinct;
+  for (std::size_t i = 0; i < games.size(); ++i) {
+    EXPECT_EQ(games[i].size(), 24u);
+    EXPECT_EQ(Trimmed(session.Row(14 + static_cast<int>(i))), Centred(games[i]));
+    const std::vector<int> numbers = Numbers(games[i]);
+    const std::set<int> set(numbers.begin(), numbers.end());
+    EXPECT_EQ(set.size(), 6u) << games[i];
+    EXPECT_GE(*set.begin(), 1);
+    EXPECT_LE(*set.rbegin(), 49);
+    distinct.insert(set);
+  }
+  EXPECT_EQ(distinct.size(), 10u);
+  EXPECT_EQ(Trimmed(session.Row(24)), "");
+  EXPECT_EQ(Trimmed(session.Row(25)), std::string(24, ' ') + "Done. Press any key to continue.");
+  // The beep of the hint, then the two tones of the pause.
+  EXPECT_EQ(session.Host().TakeSounds(), (std::vector<Sound>{{0, 0}, {1440, 2}, {1180, 2}}));
+  session.Type("x");
+  EXPECT_EQ(Trimmed(session.Row(25)), kResultsMenu);
+  session.Type("s");
+  EXPECT_EQ(Trimmed(session.Row(10)), std::string(19, ' ') + "Filename (Default TIRVO.DTA):");
+  session.Type("\r");
+  EXPECT_EQ(Trimmed(session.Row(10)),
+            std::string(19, ' ') + "Saving your numbers to TIRVO.DTA. Please wait.");
+  EXPECT_EQ(Trimmed(session.Row(12)), std::string(32, ' ') + "Save completed.");
+  EXPECT_EQ(Trimmed(session.Row(25)), kResultsMenu);
+  std::string expected = " 49" + std::string(12, ' ') + "6 \r\n";
+  for (const std::string& game : games) expected += '"' + game + "\"\r\n";
+  EXPECT_EQ(FileBytes(session.Directory() / "TIRVO.DTA"), expected);
+  session.Type("q");
+  EXPECT_EQ(session.Screen().ShownPage(), 0);
+}
+
+TEST(Generator, ACountAboveTheCapIsLoweredWithAWarning) {
+  Session session;
+  session.Type(Typed("5", '1', "3", 'n') + "20\r");
+  EXPECT_EQ(
+      Trimmed(session.Row(10)),
+      shell::CentreText("***Choice more than maximum possible. Will select 10 combinations.***"));
+  EXPECT_EQ(Trimmed(session.Row(12)), shell::CentreText("Press a key to continue"));
+  EXPECT_EQ(session.Host().TakeSounds(), (std::vector<Sound>{{0, 0}, {1440, 2}, {1180, 2}}));
+  session.Type("xs");
+  std::set<std::set<int>> distinct;
+  for (const std::string& game : Games()) {
+    const std::vector<int> numbers = Numbers(game);
+    distinct.insert(std::set<int>(numbers.begin(), numbers.end()));
+  }
+  EXPECT_EQ(GameSetup.gamesWanted, 10);
+  EXPECT_EQ(distinct.size(), 10u);
+}
+
+TEST(Generator, EdgeGames) {
+  struct Case {
+    std::string setup;
+    std::string wanted;
+    std::size_t games;
+  };
+  for (const Case& c : {Case{Typed("10", '1', "1", 'n'), "10\r", 10},
+                        Case{Typed("7", '1', "2", 'n'), "21\r", 21}}) {
+    Session session;
+    session.Type(c.setup + c.wanted + "s");
+    const std::vector<std::string> games = Games();
+    EXPECT_EQ(games.size(), c.games);
+    EXPECT_EQ(std::set<std::string>(games.begin(), games.end()).size(), c.games);
+  }
+}
+
+TEST(Generator, HighestEqualToLowestWithoutRepeatsMakesNoGame) {
+  Session session;
+  session.Type(
+      "g1\r12\rnnn"
+      "3\r");
+  EXPECT_EQ(GameSetup.maxGames, 0);
+  EXPECT_EQ(
+      Trimmed(session.Row(10)),
+      shell::CentreText("***Choice more than maximum possible. Will select 0 combinations.***"));
+  session.Type("xs");
+  EXPECT_TRUE(Games().empty());
+  EXPECT_EQ(Trimmed(session.Row(25)), std::string(24, ' ') + "Done. Press any key to continue.");
+}
+
+TEST(Generator, RepeatsAllowedMayRepeatANumber) {
+  Session session;
+  session.Type(
+      "g1\r12\rynn"
+      "5\rxs");
+  ASSERT_EQ(Games().size(), 1u);
+  EXPECT_EQ(Games()[0], "   1   1");
+}
+
+TEST(Generator, KeyNumbersComeFirstAndAreNotDrawnAgain) {
+  Session session;
+  session.Type(
+      "g49\r16\rnn"
+      "y3"
+      "5\r20\r40\r"
+      "30\rs");
+  const std::vector<std::string> games = Games();
+  ASSERT_EQ(games.size(), 30u);
+  for (const std::string& game : games) {
+    EXPECT_EQ(game.substr(0, 12), "   5  20  40");
+    const std::vector<int> numbers = Numbers(game);
+    EXPECT_EQ(std::count(numbers.begin(), numbers.end(), 5), 1) << game;
+    EXPECT_EQ(std::count(numbers.begin(), numbers.end(), 20), 1) << game;
+  }
+}
+
+TEST(Generator, AnExhaustedSearchWithRepeatsEndsWithFewerGames) {
+  Session session;
+  session.Type(
+      "g2\r12\rynn"
+      "3\rs");
+  const std::size_t made = Games().size();
+  EXPECT_GE(made, 1u);
+  EXPECT_LE(made, 3u);
+  if (made < 3) {
+    EXPECT_EQ(Trimmed(session.Row(23)),
+              shell::CentreText("No other different game could be found."));
+  }
+  EXPECT_EQ(Trimmed(session.Row(25)), std::string(24, ' ') + "Done. Press any key to continue.");
+}
+
+TEST(Generator, EndNumbersComeUpHalfAsOftenAsTheOthers) {
+  Session session;
+  session.Type(Typed("49", '1', "6", 'n'));
+  std::vector<int> counts(50, 0);
+  for (int round = 0; round < 40; ++round) {
+    session.Type("100\rsx");
+    for (const std::string& game : Games()) {
+      for (int n : Numbers(game)) ++counts[static_cast<std::size_t>(n)];
+    }
+    session.Type("my");
+  }
+  // 24,000 numbers: about 500 for each inner number, 250 for 1 and 49.
+  double inner = 0;
+  for (int n = 2; n <= 48; ++n) inner += counts[static_cast<std::size_t>(n)];
+  inner /= 47;
+  EXPECT_NEAR(counts[1] / inner, 0.5, 0.15);
+  EXPECT_NEAR(counts[49] / inner, 0.5, 0.15);
+}
+
+TEST(ResultsMenu, NoGamesThenRepeatAndSave) {
+  Session session;
+  session.Type(Typed("49", '1', "6", 'n') + "0\r");
+  EXPECT_EQ(Trimmed(session.Row(25)), kResultsMenu);
+  // Digits and other letters do nothing.
+  session.Type("7xZ");
+  EXPECT_EQ(Trimmed(session.Row(25)), kResultsMenu);
+  session.Type("rs");
+  EXPECT_EQ(Trimmed(session.Row(21)), shell::CentreText(" Pick 6 of 49"));
+  EXPECT_EQ(Trimmed(session.Row(22)), "");
+  EXPECT_EQ(Trimmed(session.Row(23)), "");
+  EXPECT_EQ(Trimmed(session.Row(24)), shell::CentreText("Computer's rating: 0"));
+  EXPECT_EQ(Trimmed(session.Row(25)), kResultsMenu);
+  session.Type("sgames.dta\r");
+  EXPECT_EQ(FileBytes(session.Directory() / "games.dta"), " 49" + std::string(12, ' ') + "6 \r\n");
+}
+
+TEST(ResultsMenu, RepeatToThePrinterAfterTheScreen) {
+  Session session;
+  session.Type(Typed("49", '1', "6", 'n') + "3\rsx");
+  session.Type("rP");
+  EXPECT_EQ(Trimmed(session.Row(10)), shell::CentreText("Printing your numbers. Please wait."));
+  session.Type("q");  // closing the listing hands the job to the spooler
+  std::string expected = shell::CentreText(" Pick 6 of 49") + "\r\n\r\n";
+  for (const std::string& game : Games()) expected += Centred(game) + "\r\n";
+  expected += "\r\n" +
+              shell::CentreText("Computer's rating:" + shell::NumberText(RunState.computerRating)) +
+              "\r\n";
+  EXPECT_EQ(session.Host().PrintJobs(), (std::vector<std::string>{expected}));
+}
+
+TEST(Listing, AKeyPausesTheScreenButNotThePrinter) {
+  Session session;
+  session.Type(Typed("49", '1', "6", 'n') + "3\r");
+  session.PressDuringOutput({Key("k")});
+  session.Type("s");
+  // Paused after the first game, before the "Done" line.
+  EXPECT_NE(session.Row(1).find("PAUSE ACTIVE"), std::string::npos);
+  EXPECT_EQ(Trimmed(session.Row(25)), "");
+  EXPECT_EQ(session.Host().TakeSounds(), (std::vector<Sound>{{0, 0}, {1440, 2}, {1180, 2}}));
+  session.Type("x");
+  EXPECT_EQ(Trimmed(session.Row(25)), std::string(24, ' ') + "Done. Press any key to continue.");
+  session.Type(
+      "x"
+      "m"
+      "y"
+      "3\r");
+  session.Host().TakeSounds();
+  session.PressDuringOutput({Key("k")});
+  session.Type("p");
+  EXPECT_EQ(session.Host().TakeSounds(), (std::vector<Sound>{{1440, 2}, {1180, 2}}));
+  EXPECT_EQ(Trimmed(session.Row(25)), std::string(24, ' ') + "Done. Press any key to continue.");
+}
+
+TEST(SaveGames, SavingTwiceKeepsOnlyTheSecondSave) {
+  Session session;
+  session.Type(Typed("49", '1', "6", 'n') +
+               "5\rsx"
+               "sx.dta\r"
+               "my"
+               "2\rsx"
+               "sx.dta\r");
+  const std::vector<std::string> games = Games();
+  std::string expected = " 49" + std::string(12, ' ') + "6 \r\n";
+  for (const std::string& game : games) expected += '"' + game + "\"\r\n";
+  EXPECT_EQ(FileBytes(session.Directory() / "x.dta"), expected);
+}
+
+TEST(SaveGames, IntoAMissingDirectoryEndsWithPathNotFound) {
+  Session session;
+  session.Type(Typed("49", '1', "6", 'n') +
+               "1\rsx"
+               "snowhere/x.dta\r");
+  ASSERT_TRUE(session.Left());
+  EXPECT_EQ(session.Exit().lastLine.substr(0, 22), "Untrapped error # 76  ");
+  EXPECT_FALSE(std::filesystem::exists(session.Directory() / "nowhere"));
+}
+
+TEST(GenerateChoice, ManyRoundsLeaveTheStackAndTheFilesAsOneRoundDoes) {
+  Session session;
+  session.Type(Typed("49", '1', "6", 'n') +
+               "1\rsx"
+               "my"
+               "1\rsx");
+  const std::uintptr_t deepest = session.Host().DeepestWait();
+  const int descriptors = OpenDescriptors();
+  std::string rounds;
+  for (int round = 0; round < 10000; ++round) rounds += "my1\rsx";
+  session.Type(rounds);
+  EXPECT_EQ(session.Host().DeepestWait(), deepest);
+  EXPECT_EQ(OpenDescriptors(), descriptors);
+  EXPECT_EQ(Trimmed(session.Row(25)), kResultsMenu);
+}
+
+}  // namespace

@@ -1,0 +1,309 @@
+#include "platform/spooler.h"
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "platform/failure.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class Lp { prints, refuses, leavesUnread };
+
+// A stand-in `lp`. It records the signal state it was started with (with
+// builtins only: the shell's own children would not show it), its arguments
+// and its pid. Where the test has made the FIFO "hold" it then waits in it,
+// reading nothing, until the test opens the FIFO and closes it again. It reads
+// its input in a child of its own, which leaves a marker only once it has
+// seen the end of it.
+std::string StandInScript(const fs::path& dir, Lp behaviour) {
+  std::string script = "#!/bin/sh\nd='" + dir.string() + "'\n" + R"(
+while read -r key value; do
+  case $key in SigBlk:|SigIgn:) echo "$key $value" ;; esac
+done </proc/$$/status >"$d/signals"
+echo "$#" "$@" >"$d/args"
+echo $$ >"$d/pid"
+if [ -p "$d/hold" ]; then cat "$d/hold"; fi
+)";
+  if (behaviour == Lp::leavesUnread) return script + "exit 0\n";
+  // A background job's standard input would be /dev/null: it reads a copy.
+  return script + R"(exec 3<&0
+{ cat <&3 >"$d/input" && echo done >"$d/marker"; } &
+echo $! >"$d/reader"
+wait $!
+exit )" + (behaviour == Lp::refuses ? "1" : "0") +
+         "\n";
+}
+
+// The failure code an action raised, or 0.
+int FailureOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const Failure& failure) {
+    return failure.code;
+  }
+  return 0;
+}
+
+// Waits a bounded time for a condition that another process or thread brings about.
+bool Eventually(const std::function<bool()>& condition) {
+  for (int i = 0; i < 1000; ++i) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return condition();
+}
+
+std::string FileText(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The state letter of a /proc/.../stat: R running, S sleeping, Z zombie, ...
+char ProcessState(const fs::path& stat) {
+  const std::string text = FileText(stat);
+  const std::size_t end = text.rfind(')');
+  return end == std::string::npos ? '\0' : text.at(end + 2);
+}
+
+// Gone, or dead and waiting for its parent to reap it.
+bool HasEnded(pid_t pid) {
+  const char state = ProcessState("/proc/" + std::to_string(pid) + "/stat");
+  return state == '\0' || state == 'Z';
+}
+
+// A mask such as "SigBlk:\t0000000000000200" in /proc/<pid>/status text.
+unsigned long long SignalMask(const std::string& status, const std::string& field) {
+  const std::size_t at = status.find(field + ":");
+  if (at == std::string::npos) return ~0ull;
+  unsigned long long mask = ~0ull;
+  std::istringstream(status.substr(at + field.size() + 1)) >> std::hex >> mask;
+  return mask;
+}
+
+std::atomic<int> interruptions{0};
+
+class SpoolerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/tirvo-spooler-XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    dir_ = name;
+    if (const char* path = std::getenv("PATH")) savedPath_ = path;
+    UsePath(dir_.string() + ":" + savedPath_.value_or("/usr/bin:/bin"));
+    sigaction(SIGPIPE, nullptr, &savedPipeAction_);
+    sigaction(SIGUSR2, nullptr, &savedUsr2Action_);
+    pthread_sigmask(SIG_SETMASK, nullptr, &savedMask_);
+  }
+
+  void TearDown() override {
+    if (savedPath_) {
+      setenv("PATH", savedPath_->c_str(), 1);
+    } else {
+      unsetenv("PATH");
+    }
+    sigaction(SIGPIPE, &savedPipeAction_, nullptr);
+    sigaction(SIGUSR2, &savedUsr2Action_, nullptr);
+    pthread_sigmask(SIG_SETMASK, &savedMask_, nullptr);
+    fs::remove_all(dir_);
+  }
+
+  static void SetHandler(int signal, void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;  // and no SA_RESTART
+    sigaction(signal, &action, nullptr);
+  }
+
+  void UsePath(const std::string& path) { setenv("PATH", path.c_str(), 1); }
+
+  fs::path InstallLp(Lp behaviour, fs::perms permissions = fs::perms::owner_all) {
+    const fs::path lp = dir_ / "lp";
+    std::ofstream(lp) << StandInScript(dir_, behaviour);
+    fs::permissions(lp, permissions);
+    return lp;
+  }
+
+  // Makes the next stand-in wait in the FIFO "hold" before it reads.
+  void MakeHold() { ASSERT_EQ(mkfifo((dir_ / "hold").c_str(), 0600), 0); }
+
+  // Once the stand-in waits in the hold, opens it: -1 when it never got there.
+  int OpenHold() const {
+    int hold = -1;
+    Eventually([&] {
+      hold = open((dir_ / "hold").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      return hold >= 0;
+    });
+    return hold;
+  }
+
+  std::string Recorded(const std::string& name) const { return FileText(dir_ / name); }
+  pid_t RecordedPid(const std::string& name) const { return std::stoi(Recorded(name)); }
+
+  fs::path dir_;
+  std::optional<std::string> savedPath_;
+  struct sigaction savedPipeAction_ {};
+  struct sigaction savedUsr2Action_ {};
+  sigset_t savedMask_{};
+};
+
+TEST_F(SpoolerTest, DeliversTheJobsBytesExactlyThroughInterruptedWrites) {
+  InstallLp(Lp::prints);
+  MakeHold();
+  std::string listing = " Pick 6 of 49\r\n";
+  for (int game = 1; game <= 30000; ++game) {
+    listing += "  " + std::to_string(game) + "   7  33  41   2  49\r\n";
+  }
+  auto job = StartSpoolerJob();
+  job->Write(std::string_view(listing).substr(0, 15));
+
+  // The stand-in reads nothing yet, so the long write fills the pipe and
+  // blocks. A signal then cuts it short after what the pipe took, and a second
+  // one interrupts the next write before it takes anything.
+  SetHandler(SIGUSR2, [](int) { ++interruptions; });
+  interruptions = 0;
+  const pthread_t writer = pthread_self();
+  const fs::path writerStat = "/proc/self/task/" + std::to_string(gettid()) + "/stat";
+  std::thread interrupter([&] {
+    for (int round = 1; round <= 2; ++round) {
+      Eventually([&] { return ProcessState(writerStat) == 'S'; });
+      pthread_kill(writer, SIGUSR2);
+      Eventually([&] { return interruptions == round; });
+    }
+    close(OpenHold());
+  });
+  const int writeFailure = FailureOf([&] { job->Write(std::string_view(listing).substr(15)); });
+  interrupter.join();
+  ASSERT_EQ(writeFailure, 0);
+  job->Finish();
+
+  EXPECT_EQ(interruptions, 2);
+  EXPECT_TRUE(Recorded("input") == listing) << "the job's bytes differ";
+  EXPECT_EQ(Recorded("marker"), "done\n");
+  EXPECT_EQ(Recorded("args"), "0\n");
+}
+
+TEST_F(SpoolerTest, LpGetsOnlyItsInputDevNullAndDefaultSignalsInASessionOfItsOwn) {
+  const fs::path lp = InstallLp(Lp::prints);
+  MakeHold();
+  // A descriptor opened without O_CLOEXEC, an ignored SIGPIPE and a blocked
+  // signal: none of them may reach lp.
+  const int stray = open((dir_ / "stray").c_str(), O_WRONLY | O_CREAT, 0600);
+  ASSERT_GE(stray, 0);
+  SetHandler(SIGPIPE, SIG_IGN);
+  sigset_t usr1;
+  sigemptyset(&usr1);
+  sigaddset(&usr1, SIGUSR1);
+  pthread_sigmask(SIG_BLOCK, &usr1, nullptr);
+  auto job = StartSpoolerJob();
+  close(stray);
+
+  const int hold = OpenHold();
+  ASSERT_GE(hold, 0);
+  const pid_t pid = RecordedPid("pid");
+  const fs::path proc = "/proc/" + std::to_string(pid);
+  std::map<int, std::string> fds;
+  for (const auto& entry : fs::directory_iterator(proc / "fd")) {
+    fds[std::stoi(entry.path().filename().string())] = fs::read_symlink(entry.path()).string();
+  }
+  const std::string stat = FileText(proc / "stat");
+  close(hold);
+  job->Finish();
+
+  ASSERT_GE(fds.size(), 3u);
+  EXPECT_EQ(fds[0].rfind("pipe:", 0), 0u) << fds[0];
+  EXPECT_EQ(fds[1], "/dev/null");
+  EXPECT_EQ(fds[2], "/dev/null");
+  for (const auto& [fd, target] : fds) {
+    // Beyond the standard three, only the shell's own handle on its script.
+    if (fd > 2) {
+      EXPECT_EQ(fs::path(target), lp) << "descriptor " << fd;
+    }
+  }
+  const std::string signals = Recorded("signals");
+  EXPECT_EQ(SignalMask(signals, "SigBlk"), 0u) << signals;
+  // Signals 1 to 31; glibc's own two above them are its business.
+  EXPECT_EQ(SignalMask(signals, "SigIgn") & 0x7fffffffu, 0u) << signals;
+  // After "pid (name)": state, parent, process group, session.
+  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+  std::string state;
+  pid_t parent = 0, group = 0, session = 0;
+  fields >> state >> parent >> group >> session;
+  EXPECT_EQ(parent, getpid());
+  EXPECT_EQ(group, pid);
+  EXPECT_EQ(session, pid);
+}
+
+TEST_F(SpoolerTest, NoRunnableLpOnPathIsDeviceUnavailable) {
+  for (bool present : {false, true}) {
+    SCOPED_TRACE(present ? "lp without execute permission" : "no lp");
+    if (present) InstallLp(Lp::prints, fs::perms::owner_read | fs::perms::owner_write);
+    UsePath(dir_.string());
+    EXPECT_EQ(FailureOf([] { StartSpoolerJob(); }), failure::kDeviceUnavailable);
+  }
+}
+
+TEST_F(SpoolerTest, LpExitingWithFailureIsADeviceFaultAtFinish) {
+  InstallLp(Lp::refuses);
+  auto job = StartSpoolerJob();
+  job->Write("x\r\n");
+  EXPECT_EQ(FailureOf([&] { job->Finish(); }), failure::kDeviceFault);
+}
+
+TEST_F(SpoolerTest, LpLeavingUnreadIsADeviceFaultAndNoSigpipeEndsUs) {
+  InstallLp(Lp::leavesUnread);
+  SetHandler(SIGPIPE, SIG_DFL);
+  sigset_t maskBefore;
+  pthread_sigmask(SIG_SETMASK, nullptr, &maskBefore);
+
+  auto job = StartSpoolerJob();
+  // More than the pipe holds: the write must meet the closed end.
+  EXPECT_EQ(FailureOf([&] { job->Write(std::string(1 << 20, 'x')); }), failure::kDeviceFault);
+
+  sigset_t maskAfter;
+  pthread_sigmask(SIG_SETMASK, nullptr, &maskAfter);
+  EXPECT_EQ(sigismember(&maskAfter, SIGPIPE), sigismember(&maskBefore, SIGPIPE));
+  sigset_t pending;
+  sigpending(&pending);
+  EXPECT_EQ(sigismember(&pending, SIGPIPE), 0);
+  // The job is over: lp was reaped, and the job takes nothing more.
+  EXPECT_EQ(waitpid(RecordedPid("pid"), nullptr, WNOHANG), -1);
+  EXPECT_EQ(FailureOf([&] { job->Finish(); }), failure::kDeviceFault);
+}
+
+TEST_F(SpoolerTest, AnAbandonedJobIsKilledWithAllItStartedBeforeItsInputEnds) {
+  InstallLp(Lp::prints);
+  {
+    auto job = StartSpoolerJob();
+    job->Write(" Pick 6 of 49\r\n");
+    ASSERT_TRUE(Eventually([&] { return !Recorded("reader").empty(); }));
+  }
+  EXPECT_EQ(waitpid(RecordedPid("pid"), nullptr, WNOHANG), -1) << "lp is left unreaped";
+  // The reader is lp's child, not ours: wait until it has ended either way.
+  const pid_t reader = RecordedPid("reader");
+  EXPECT_TRUE(Eventually([&] { return HasEnded(reader); }));
+  EXPECT_FALSE(fs::exists(dir_ / "marker")) << "lp saw the end of its input";
+}
+
+}  // namespace
+}  // namespace platform
