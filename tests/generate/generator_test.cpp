@@ -315,3 +315,26 @@ TEST(GenerateChoice, ManyRoundsLeaveTheStackAndTheFilesAsOneRoundDoes) {
 }
 
 }  // namespace
+
+namespace {
+
+using testing_support::BreakKey;
+
+TEST(Printing, ABreakKeyDuringAPrinterListingThrowsTheJobAway) {
+  Session session;
+  session.Type(Typed("49", '1', "6", 'n') + "5\r");
+  session.PressDuringOutput({BreakKey()});
+  session.Type("p");
+  EXPECT_EQ(session.Screen().ShownPage(), 0);
+  EXPECT_TRUE(session.Host().PrintJobs().empty());
+}
+
+TEST(Printing, ASpoolerThatRefusesTheJobEndsTheProgramWithADeviceFault) {
+  Session session;
+  session.Host().FailPrinting(true);
+  session.Type(Typed("49", '1', "6", 'n') + "1\rpxq");
+  ASSERT_TRUE(session.Left());
+  EXPECT_EQ(session.Exit().lastLine.substr(0, 22), "Untrapped error # 25  ");
+}
+
+}  // namespace
