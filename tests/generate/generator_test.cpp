@@ -19,21 +19,14 @@ namespace {
 
 using setup::GameSetup;
 using shell::RunState;
+using testing_support::GameKeys;
 using testing_support::Key;
 using testing_support::Session;
 using testing_support::Sound;
-
-std::string Trimmed(const std::string& row) {
-  return row.substr(0, row.find_last_not_of(' ') + 1);
-}
+using testing_support::Trimmed;
 
 const std::string kResultsMenu =
     std::string(10, ' ') + "<M>ore games    <R>epeat output    <S>ave to disk    <Q>uit";
-
-// The setup typed up to "How many games shall we play", without odds or wheel.
-std::string Typed(const std::string& highest, char lowest, const std::string& pick, char repeats) {
-  return "g" + highest + "\r" + lowest + pick + "\r" + repeats + "nn";
-}
 
 std::vector<int> Numbers(const std::string& game) {
   std::vector<int> numbers;
@@ -69,7 +62,7 @@ int OpenDescriptors() {
 
 TEST(Generator, TheTypicalRunListsFromTheBottomUpAndSavesTheFile) {
   Session session;
-  session.Type(Typed("49", '1', "6", 'n') + "10\r");
+  session.Type(GameKeys("49", '1', "6", 'n') + "n" + "10\r");
   EXPECT_EQ(Trimmed(session.Row(10)), std::string(24, ' ') + "Output to <S>creen or <P>rinter?");
   // Only S, s, P and p leave the question.
   session.Type("x5\r");
@@ -114,7 +107,7 @@ TEST(Generator, TheTypicalRunListsFromTheBottomUpAndSavesTheFile) {
 
 TEST(Generator, ACountAboveTheCapIsLoweredWithAWarning) {
   Session session;
-  session.Type(Typed("5", '1', "3", 'n') + "20\r");
+  session.Type(GameKeys("5", '1', "3", 'n') + "n" + "20\r");
   EXPECT_EQ(
       Trimmed(session.Row(10)),
       shell::CentreText("***Choice more than maximum possible. Will select 10 combinations.***"));
@@ -136,8 +129,8 @@ TEST(Generator, EdgeGames) {
     std::string wanted;
     std::size_t games;
   };
-  for (const Case& c : {Case{Typed("10", '1', "1", 'n'), "10\r", 10},
-                        Case{Typed("7", '1', "2", 'n'), "21\r", 21}}) {
+  for (const Case& c : {Case{GameKeys("10", '1', "1", 'n') + "n", "10\r", 10},
+                        Case{GameKeys("7", '1', "2", 'n') + "n", "21\r", 21}}) {
     Session session;
     session.Type(c.setup + c.wanted + "s");
     const std::vector<std::string> games = Games();
@@ -203,7 +196,7 @@ TEST(Generator, AnExhaustedSearchWithRepeatsEndsWithFewerGames) {
 
 TEST(Generator, EndNumbersComeUpHalfAsOftenAsTheOthers) {
   Session session;
-  session.Type(Typed("49", '1', "6", 'n'));
+  session.Type(GameKeys("49", '1', "6", 'n') + "n");
   std::vector<int> counts(50, 0);
   for (int round = 0; round < 40; ++round) {
     session.Type("100\rsx");
@@ -222,7 +215,7 @@ TEST(Generator, EndNumbersComeUpHalfAsOftenAsTheOthers) {
 
 TEST(ResultsMenu, NoGamesThenRepeatAndSave) {
   Session session;
-  session.Type(Typed("49", '1', "6", 'n') + "0\r");
+  session.Type(GameKeys("49", '1', "6", 'n') + "n" + "0\r");
   EXPECT_EQ(Trimmed(session.Row(25)), kResultsMenu);
   // Digits and other letters do nothing.
   session.Type("7xZ");
@@ -239,7 +232,7 @@ TEST(ResultsMenu, NoGamesThenRepeatAndSave) {
 
 TEST(ResultsMenu, RepeatToThePrinterAfterTheScreen) {
   Session session;
-  session.Type(Typed("49", '1', "6", 'n') + "3\rsx");
+  session.Type(GameKeys("49", '1', "6", 'n') + "n" + "3\rsx");
   session.Type("rP");
   EXPECT_EQ(Trimmed(session.Row(10)), shell::CentreText("Printing your numbers. Please wait."));
   session.Type("q");  // closing the listing hands the job to the spooler
@@ -253,7 +246,7 @@ TEST(ResultsMenu, RepeatToThePrinterAfterTheScreen) {
 
 TEST(Listing, AKeyPausesTheScreenButNotThePrinter) {
   Session session;
-  session.Type(Typed("49", '1', "6", 'n') + "3\r");
+  session.Type(GameKeys("49", '1', "6", 'n') + "n" + "3\r");
   session.PressDuringOutput({Key("k")});
   session.Type("s");
   // Paused after the first game, before the "Done" line.
@@ -276,7 +269,7 @@ TEST(Listing, AKeyPausesTheScreenButNotThePrinter) {
 
 TEST(SaveGames, SavingTwiceKeepsOnlyTheSecondSave) {
   Session session;
-  session.Type(Typed("49", '1', "6", 'n') +
+  session.Type(GameKeys("49", '1', "6", 'n') + "n" +
                "5\rsx"
                "sx.dta\r"
                "my"
@@ -290,7 +283,7 @@ TEST(SaveGames, SavingTwiceKeepsOnlyTheSecondSave) {
 
 TEST(SaveGames, IntoAMissingDirectoryEndsWithPathNotFound) {
   Session session;
-  session.Type(Typed("49", '1', "6", 'n') +
+  session.Type(GameKeys("49", '1', "6", 'n') + "n" +
                "1\rsx"
                "snowhere/x.dta\r");
   ASSERT_TRUE(session.Left());
@@ -300,7 +293,7 @@ TEST(SaveGames, IntoAMissingDirectoryEndsWithPathNotFound) {
 
 TEST(GenerateChoice, ManyRoundsLeaveTheStackAndTheFilesAsOneRoundDoes) {
   Session session;
-  session.Type(Typed("49", '1', "6", 'n') +
+  session.Type(GameKeys("49", '1', "6", 'n') + "n" +
                "1\rsx"
                "my"
                "1\rsx");
@@ -322,7 +315,7 @@ using testing_support::BreakKey;
 
 TEST(Printing, ABreakKeyDuringAPrinterListingThrowsTheJobAway) {
   Session session;
-  session.Type(Typed("49", '1', "6", 'n') + "5\r");
+  session.Type(GameKeys("49", '1', "6", 'n') + "n" + "5\r");
   session.PressDuringOutput({BreakKey()});
   session.Type("p");
   EXPECT_EQ(session.Screen().ShownPage(), 0);
@@ -332,7 +325,7 @@ TEST(Printing, ABreakKeyDuringAPrinterListingThrowsTheJobAway) {
 TEST(Printing, ASpoolerThatRefusesTheJobEndsTheProgramWithADeviceFault) {
   Session session;
   session.Host().FailPrinting(true);
-  session.Type(Typed("49", '1', "6", 'n') + "1\rpxq");
+  session.Type(GameKeys("49", '1', "6", 'n') + "n" + "1\rpxq");
   ASSERT_TRUE(session.Left());
   EXPECT_EQ(session.Exit().lastLine.substr(0, 22), "Untrapped error # 25  ");
 }

@@ -8,18 +8,13 @@
 namespace {
 
 using setup::GameSetup;
+using testing_support::GameKeys;
 using testing_support::Key;
 using testing_support::Session;
 using testing_support::Sound;
+using testing_support::Trimmed;
 
 const Sound kBeep{0, 0};
-
-std::string Trimmed(const std::string& row) { return row.substr(0, row.find_last_not_of(' ') + 1); }
-
-// Typed up to the wheel question: highest, lowest, pick, repeats, no odds.
-std::string Game(const std::string& highest, char lowest, const std::string& pick, char repeats) {
-  return "g" + highest + "\r" + lowest + pick + "\r" + repeats + "n";
-}
 
 TEST(GameSetupDialogue, EnterAloneOrZeroAtTheFirstQuestionQuits) {
   for (const char* reply : {"\r", "0\r"}) {
@@ -46,8 +41,8 @@ TEST(GameSetupDialogue, TheWholeDialogueRowByRow) {
   EXPECT_EQ(session.Cursor(), (platform::Position{3, 33}));
   session.Type("6\r");
   EXPECT_EQ(Trimmed(session.Row(3)), "Pick how many out of 49 [1-10]? 6");
-  EXPECT_EQ(session.Row(4), "Can the same number appear more than once per game [Y/N]? " +
-                                std::string(22, ' '));
+  EXPECT_EQ(session.Row(4),
+            "Can the same number appear more than once per game [Y/N]? " + std::string(22, ' '));
   session.Type("xN");
   EXPECT_EQ(session.Host().TakeSounds(), (std::vector<Sound>{kBeep}));
   EXPECT_EQ(Trimmed(session.Row(4)), "Can the same number appear more than once per game [Y/N]? n");
@@ -114,7 +109,7 @@ TEST(GameSetupDialogue, CountsAndCap) {
   for (const Case& c : {Case{"5", '1', "3", 'n', 10, 10}, Case{"49", '1', "6", 'n', 13983816, 100},
                         Case{"10", '1', "3", 'y', 220, 100}, Case{"3", '1', "4", 'n', 0, 0}}) {
     Session session;
-    session.Type(Game(c.highest, c.lowest, c.pick, c.repeats) + "n");
+    session.Type(GameKeys(c.highest, c.lowest, c.pick, c.repeats) + "n");
     EXPECT_EQ(GameSetup.combinations, c.combinations) << c.highest << " " << c.pick;
     EXPECT_EQ(GameSetup.maxGames, c.cap) << c.highest << " " << c.pick;
   }
@@ -122,7 +117,7 @@ TEST(GameSetupDialogue, CountsAndCap) {
 
 TEST(GameSetupDialogue, SameSetup) {
   Session session;
-  session.Type(Game("5", '1', "3", 'n') + "n" + "0\r");
+  session.Type(GameKeys("5", '1', "3", 'n') + "n" + "0\r");
   const std::string results = "<M>ore games    <R>epeat output    <S>ave to disk    <Q>uit";
   EXPECT_EQ(Trimmed(session.Row(25)), std::string(10, ' ') + results);
   session.Type("m");
@@ -139,7 +134,11 @@ TEST(GameSetupDialogue, SameSetup) {
   // "n" asks everything again; the new game's cap is 100 again.
   session.Type("mn");
   EXPECT_EQ(Trimmed(session.Row(1)), "Highest valid number in game (Enter 0 to quit)?");
-  session.Type("49\r16\r" "nn" "n" "0\r");
+  session.Type(
+      "49\r16\r"
+      "nn"
+      "n"
+      "0\r");
   EXPECT_EQ(GameSetup.maxGames, 100);
   EXPECT_EQ(GameSetup.gamesWanted, 0);
 }

@@ -8,20 +8,16 @@
 namespace {
 
 using setup::GameSetup;
+using testing_support::GameKeys;
 using testing_support::Session;
 using testing_support::Sound;
+using testing_support::Trimmed;
 
 const Sound kBeep{0, 0};
 
-std::string Trimmed(const std::string& row) { return row.substr(0, row.find_last_not_of(' ') + 1); }
-
-std::string Game(const std::string& highest, char lowest, const std::string& pick, char repeats) {
-  return "g" + highest + "\r" + lowest + pick + "\r" + repeats + "n";
-}
-
 TEST(Wheel, TwoKeyNumbersInA49Game) {
   Session session;
-  session.Type(Game("49", '1', "6", 'n') + "y");
+  session.Type(GameKeys("49", '1', "6", 'n') + "y");
   EXPECT_EQ(Trimmed(session.Row(9)), "How many numbers to Wheel?");
   session.Type("2");
   EXPECT_EQ(Trimmed(session.Row(9)), "How many numbers to Wheel? 2");
@@ -56,8 +52,9 @@ TEST(Wheel, Zones) {
     std::vector<std::string> zones;
   };
   for (const Case& c :
-       {Case{Game("36", '0', "6", 'n'), "3", {"( 0 - 12 )", "( 12 - 24 )", "( 24 - 36 )"}},
-        Case{Game("49", '1', "6", 'n'), "5",
+       {Case{GameKeys("36", '0', "6", 'n'), "3", {"( 0 - 12 )", "( 12 - 24 )", "( 24 - 36 )"}},
+        Case{GameKeys("49", '1', "6", 'n'),
+             "5",
              {"( 1 - 10 )", "( 11 - 20 )", "( 21 - 30 )", "( 31 - 40 )", "( 41 - 50 )"}}}) {
     Session session;
     session.Type(c.game + "y" + c.keys);
@@ -80,8 +77,15 @@ TEST(Wheel, SmallGamesRecountAndLowerTheCap) {
     double combinations;
     float cap;
   };
-  for (const Case& c : {Case{Game("6", '1', "3", 'n'), "2" "2\r" "5\r", 4, 1, 4, 4},
-                        Case{Game("10", '1', "3", 'y'), "1" "7.5\r", 11, 2, 55, 55}}) {
+  for (const Case& c : {Case{GameKeys("6", '1', "3", 'n'),
+                             "2"
+                             "2\r"
+                             "5\r",
+                             4, 1, 4, 4},
+                        Case{GameKeys("10", '1', "3", 'y'),
+                             "1"
+                             "7.5\r",
+                             11, 2, 55, 55}}) {
     Session session;
     session.Type(c.game + "y" + c.answers);
     EXPECT_EQ(GameSetup.poolSize, c.poolSize);
@@ -93,7 +97,7 @@ TEST(Wheel, SmallGamesRecountAndLowerTheCap) {
 
 TEST(Wheel, AWheelCountAbovePickMinusOneIsAskedAgainOnItsRow) {
   Session session;
-  session.Type(Game("49", '1', "6", 'n') + "y6");
+  session.Type(GameKeys("49", '1', "6", 'n') + "y6");
   EXPECT_EQ(session.Host().TakeSounds(), (std::vector<Sound>{kBeep}));
   EXPECT_EQ(Trimmed(session.Row(9)), "How many numbers to Wheel? 6");
   EXPECT_EQ(session.Cursor(), (platform::Position{9, 27}));
@@ -105,7 +109,7 @@ TEST(Wheel, AWheelCountAbovePickMinusOneIsAskedAgainOnItsRow) {
 
 TEST(Wheel, AKeyNumberTooWideForAGameFieldIsAskedAgain) {
   Session session;
-  session.Type(Game("999", '1', "6", 'n') + "y1");
+  session.Type(GameKeys("999", '1', "6", 'n') + "y1");
   session.Type("12.5\r");
   EXPECT_EQ(session.Host().TakeSounds(), (std::vector<Sound>{kBeep}));
   session.Type("12\r");
@@ -116,8 +120,9 @@ TEST(Wheel, NoKeyNumbersIsABadSetupAndRestarts) {
   for (const char* key : {"0", "q"}) {
     Session session;
     const std::string startScreen = session.ScreenText();
-    session.Type(Game("49", '1', "6", 'n') + "y" + key);
-    EXPECT_EQ(Trimmed(session.Row(25)), "***ERROR: Bad Setup parameters. Press any key to start again.");
+    session.Type(GameKeys("49", '1', "6", 'n') + "y" + key);
+    EXPECT_EQ(Trimmed(session.Row(25)),
+              "***ERROR: Bad Setup parameters. Press any key to start again.");
     EXPECT_NE(session.Row(1).find("PAUSE ACTIVE"), std::string::npos);
     session.Type("x");
     EXPECT_EQ(session.ScreenText(), startScreen);
@@ -128,9 +133,15 @@ TEST(Wheel, NoKeyNumbersIsABadSetupAndRestarts) {
 
 TEST(Wheel, DecliningALaterWheelClearsTheCount) {
   Session session;
-  session.Type(Game("49", '1', "6", 'n') + "y2" "5\r30\r" "0\r");
+  session.Type(GameKeys("49", '1', "6", 'n') +
+               "y2"
+               "5\r30\r"
+               "0\r");
   EXPECT_EQ(GameSetup.wheelCount, 2);
-  session.Type("mn" "49\r16\rnn" "n");
+  session.Type(
+      "mn"
+      "49\r16\rnn"
+      "n");
   EXPECT_EQ(GameSetup.wheelCount, 0);
 }
 

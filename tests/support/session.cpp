@@ -12,15 +12,21 @@ namespace testing_support {
 
 using platform::HostEvent;
 
-HostEvent Key(std::string key) { return {HostEvent::Kind::key, std::move(key), 0}; }
+HostEvent Key(std::string key) {
+  return {HostEvent::Kind::key, std::move(key), 0};
+}
 
 HostEvent ExtendedKey(unsigned char scanCode) {
   return Key(std::string(1, '\0') + static_cast<char>(scanCode));
 }
 
-HostEvent BreakKey() { return {HostEvent::Kind::breakKey, {}, 0}; }
+HostEvent BreakKey() {
+  return {HostEvent::Kind::breakKey, {}, 0};
+}
 
-HostEvent Signal(int number) { return {HostEvent::Kind::terminate, {}, number}; }
+HostEvent Signal(int number) {
+  return {HostEvent::Kind::terminate, {}, number};
+}
 
 namespace {
 std::filesystem::path MakeDirectory() {
@@ -70,7 +76,9 @@ void Session::PressDuringOutput(const std::vector<HostEvent>& events) {
   host_.PressDuringOutput(events);
 }
 
-std::string Session::Row(int row) const { return pc_.screen.RowText(pc_.screen.ShownPage(), row); }
+std::string Session::Row(int row) const {
+  return pc_.screen.RowText(pc_.screen.ShownPage(), row);
+}
 
 std::string Session::ScreenText() const {
   std::string text;
@@ -80,15 +88,26 @@ std::string Session::ScreenText() const {
   return text;
 }
 
+std::string Trimmed(const std::string& row) {
+  return row.substr(0, row.find_last_not_of(' ') + 1);
+}
+
+std::string GameKeys(const std::string& highest, char lowest, const std::string& pick,
+                     char repeats) {
+  return "g" + highest + "\r" + lowest + pick + "\r" + repeats + "n";
+}
+
 void ExpectGoldenScreen(const Session& session, const std::string& name) {
-  const std::filesystem::path golden = std::filesystem::path(TIRVO_TEST_DATA) / "golden" / (name + ".txt");
+  const std::filesystem::path golden =
+      std::filesystem::path(TIRVO_TEST_DATA) / "golden" / (name + ".txt");
   std::ifstream in(golden);
   std::stringstream expected;
   expected << in.rdbuf();
   const std::string actual = session.ScreenText();
   if (!in || expected.str() != actual) {
     std::ofstream(golden.string() + ".actual") << actual;
-    ADD_FAILURE() << "screen differs from " << golden << "; the candidate is beside it as .actual:\n"
+    ADD_FAILURE() << "screen differs from " << golden
+                  << "; the candidate is beside it as .actual:\n"
                   << actual;
   }
 }

@@ -64,6 +64,14 @@ class Session {
   std::thread program_;
 };
 
+// A row without its trailing blanks.
+std::string Trimmed(const std::string& row);
+
+// The keys of a game setup up to the wheel question: "g", the highest number,
+// the lowest (one key), the numbers per game, the repeats answer and no odds.
+std::string GameKeys(const std::string& highest, char lowest, const std::string& pick,
+                     char repeats);
+
 // Compares the screen with tests/data/golden/<name>.txt; on a difference the
 // candidate is written beside it as <name>.actual for review.
 void ExpectGoldenScreen(const Session& session, const std::string& name);
