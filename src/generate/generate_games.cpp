@@ -16,10 +16,14 @@ namespace {
 using setup::GameSetup;
 using shell::RunState;
 
-std::size_t Slot(int i) { return static_cast<std::size_t>(i); }
+std::size_t Slot(int i) {
+  return static_cast<std::size_t>(i);
+}
 
-// With repeats allowed the duplicate test can reject every game that is
-// still possible; the search for one game gives up after this much time.
+// The duplicate test can reject every game that is still possible: with
+// repeats allowed it is coarser than the count of combinations, and a
+// negative highest number makes that count larger than the games there are.
+// The search for one game gives up after this much time.
 constexpr int kSearchHundredths = 500;
 
 int HundredthsOfDay(const platform::TimeOfDay& time) {
@@ -31,7 +35,9 @@ int HundredthsSince(int start) {
   return elapsed < 0 ? elapsed + 24 * 360000 : elapsed;
 }
 
-int KeyCount() { return platform::CheckedInt(GameSetup.wheelCount); }
+int KeyCount() {
+  return platform::CheckedInt(GameSetup.wheelCount);
+}
 
 void PlaceKeyNumbers() {
   RunState.gameText.clear();
@@ -86,7 +92,7 @@ bool MakeGame(int i) {
   PlaceKeyNumbers();
   DrawFreePositions();
   while (IsDuplicate(i)) {
-    if (GameSetup.allowRepeats != 0 && HundredthsSince(start) > kSearchHundredths) return false;
+    if (HundredthsSince(start) > kSearchHundredths) return false;
     PlaceKeyNumbers();
     DrawFreePositions();
   }
@@ -104,8 +110,7 @@ void CapAtMaxGames() {
   shell::Beep();
   shell::Locate(10, 1);
   shell::PrintLine(shell::CentreText("***Choice more than maximum possible. Will select" +
-                                     shell::NumberText(GameSetup.maxGames) +
-                                     " combinations.***"));
+                                     shell::NumberText(GameSetup.maxGames) + " combinations.***"));
   shell::EndLine();
   shell::PrintLine(shell::CentreText("Press a key to continue"));
   shell::PauseOutput();

@@ -331,3 +331,16 @@ TEST(Printing, ASpoolerThatRefusesTheJobEndsTheProgramWithADeviceFault) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Generator, ANegativeHighestCannotMakeTheSearchEndless) {
+  // -5 to 0 holds 15 games of four numbers, but the count says 35.
+  Session session;
+  session.Type(GameKeys("-5", '0', "4", 'n') + "n" + "35\rs");
+  EXPECT_EQ(GameSetup.maxGames, 35);
+  EXPECT_EQ(GameSetup.gamesWanted, 15);
+  EXPECT_EQ(Trimmed(session.Row(25)), std::string(24, ' ') + "Done. Press any key to continue.");
+}
+
+}  // namespace
