@@ -5,11 +5,10 @@
 
 #include <csignal>
 #include <cstring>
-#include <set>
-#include <sstream>
 #include <string>
 
 #include "e2e/command.h"
+#include "e2e/screen_checks.h"
 #include "e2e/tmux_session.h"
 
 namespace e2e {
@@ -22,22 +21,6 @@ class Tirvo : public testing::Test {
   void SetUp() override {
     session.StartTirvo();
     ASSERT_TRUE(session.WaitForText("<E>xit to DOS")) << Dump(session.Screen());
-  }
-
-  static std::string Dump(const Rows& rows) {
-    std::string text;
-    for (const std::string& row : rows) text += "|" + row + "|\n";
-    return text;
-  }
-
-  void ExpectTerminalRestored() {
-    EXPECT_EQ(session.PaneFormat("#{alternate_on}"), "0");
-    EXPECT_EQ(session.PaneFormat("#{cursor_flag}"), "1");
-    std::istringstream modes(session.TerminalModesAfterExit());
-    std::set<std::string> words;
-    for (std::string word; modes >> word;) words.insert(word.substr(0, word.find(';')));
-    EXPECT_TRUE(words.count("echo")) << modes.str();
-    EXPECT_TRUE(words.count("icanon")) << modes.str();
   }
 
   TmuxSession session;
@@ -67,7 +50,7 @@ TEST_F(Tirvo, ExitLeavesTheGoodbyeInTheShellWithStatus0) {
   session.SendKeys({"e"});
   EXPECT_EQ(session.WaitForExitStatus(), 0);
   EXPECT_EQ(session.LastLineLeftInTheShell(), kGoodbye);
-  ExpectTerminalRestored();
+  ExpectTerminalRestored(session);
 }
 
 TEST_F(Tirvo, BreakKeysAtTheMenuLeaveTheMenuAsItWas) {
@@ -114,7 +97,7 @@ TEST_P(TirvoEndedBySignal, RestoresTheTerminalAndDiesOfTheSignal) {
   const int signal = GetParam();
   kill(session.TirvoPid(), signal);
   EXPECT_EQ(session.WaitForExitStatus(), 128 + signal);
-  ExpectTerminalRestored();
+  ExpectTerminalRestored(session);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, TirvoEndedBySignal,

@@ -30,15 +30,20 @@ std::string Quoted(const std::string& text) {
 // Starts Tirvo so that its pid, its exit status and the terminal's modes
 // after it are left in files (the status file last, so its presence means
 // everything is written), then gives the window a shell prompt, as after any
-// program.
-std::string WrapperScript(const std::string& directory) {
+// program. Tirvo's own variables are assignments before a shell found by its
+// full name, since they may change PATH.
+std::string WrapperScript(const std::string& directory,
+                          const std::vector<std::string>& environment) {
+  std::string assignments;
+  for (const std::string& variable : environment) {
+    const std::size_t equals = variable.find('=');
+    assignments += variable.substr(0, equals) + "=" + Quoted(variable.substr(equals + 1)) + " ";
+  }
   return "export TERM=xterm-256color LC_ALL=C.UTF-8\n"
          "ulimit -c 0\n"
          "cd " +
-         Quoted(directory) +
-         "\n"
-         "sh -c 'echo $$ > tirvo.pid && exec \"$0\"' " +
-         Quoted(TIRVO_BINARY) +
+         Quoted(directory) + "\n" + assignments +
+         "/bin/sh -c 'echo $$ > tirvo.pid && exec \"$0\"' " + Quoted(TIRVO_BINARY) +
          "\n"
          "status=$?\n"
          "stty -a > stty.txt\n"
@@ -60,7 +65,6 @@ TmuxSession::TmuxSession() {
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   directory_ = pattern;
   socket_ = std::filesystem::path(directory_).filename().string();
-  std::ofstream(directory_ + "/run.sh") << WrapperScript(directory_);
   // A placeholder keeps the window open until the options are set.
   Tmux({"new-session", "-d", "-x", "80", "-y", "25", "-s", "e2e", "cat"});
   Tmux({"set-option", "-g", "status", "off"});
@@ -73,7 +77,8 @@ TmuxSession::~TmuxSession() {
   std::filesystem::remove_all(directory_, ignored);
 }
 
-void TmuxSession::StartTirvo() {
+void TmuxSession::StartTirvo(const std::vector<std::string>& environment) {
+  std::ofstream(directory_ + "/run.sh") << WrapperScript(directory_, environment);
   Tmux({"respawn-pane", "-k", "-t", "e2e", "sh " + Quoted(directory_ + "/run.sh")});
 }
 

@@ -21,7 +21,9 @@ class TmuxSession {
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;
 
-  void StartTirvo();
+  // `environment` ("NAME=value") is for Tirvo alone, not for the shell
+  // around it.
+  void StartTirvo(const std::vector<std::string>& environment = {});
   // Keys by tmux's names: "e", "C-c", "Enter".
   void SendKeys(const std::vector<std::string>& keys);
   void Resize(int columns, int rows);
@@ -47,9 +49,13 @@ class TmuxSession {
   // `stty -a` in the window after Tirvo has left.
   std::string TerminalModesAfterExit();
 
+  // Tirvo's working directory, a temporary one of this session's own.
+  const std::string& Directory() const { return directory_; }
+  // The bytes of a file in that directory; empty if there is none.
+  std::string ReadFile(const std::string& name) const;
+
  private:
   std::string Tmux(std::vector<std::string> arguments);
-  std::string ReadFile(const std::string& name) const;
   bool TirvoSleepsWithNoInputPending();
 
   std::string directory_;

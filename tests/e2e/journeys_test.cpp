@@ -1,0 +1,294 @@
+// Whole journeys through the generate choice, as a player makes them in a
+// real terminal: every answer typed, every screen looked at before the next
+// key, and what the journey leaves on the disk or at the printer.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "e2e/screen_checks.h"
+#include "e2e/tmux_session.h"
+
+namespace e2e {
+namespace {
+
+// Drawing games waits on the clock; a loaded machine may take a while.
+constexpr std::chrono::milliseconds kListingPatience{20000};
+
+const std::string kMainMenu = "<E>xit to DOS";
+const std::string kDeviceQuestion = std::string(24, ' ') + "Output to <S>creen or <P>rinter?";
+const std::string kHeading = std::string(33, ' ') + " Pick 6 of 49";
+const std::string kDone = std::string(24, ' ') + "Done. Press any key to continue.";
+const std::string kResultsMenu =
+    std::string(10, ' ') + "<M>ore games    <R>epeat output    <S>ave to disk    <Q>uit";
+
+std::string RightTrimmed(const std::string& row) {
+  return row.substr(0, row.find_last_not_of(' ') + 1);
+}
+
+// One key sequence and the rows it must bring: consecutive rows from
+// `firstRow` (from 1), or anywhere on the screen when it is 0.
+struct Step {
+  std::vector<std::string> keys;
+  Rows rows;
+  int firstRow = 0;
+  std::chrono::milliseconds patience = TmuxSession::kPatience;
+};
+using Steps = std::vector<Step>;
+
+Steps operator+(Steps first, const Steps& then) {
+  first.insert(first.end(), then.begin(), then.end());
+  return first;
+}
+
+// "g" and a game of 6 of 49 without repeats, up to the odds question.
+Steps SixOfFortyNine() {
+  return {
+      {{"g"}, {"Highest valid number in game (Enter 0 to quit)?"}},
+      {{"4", "9", "Enter"},
+       {"Highest valid number in game (Enter 0 to quit)? 49", "Lowest valid number [0/1]?"}},
+      {{"1"}, {"Lowest valid number [0/1]? 1", "Pick how many out of 49 [1-10]?"}},
+      {{"6", "Enter"},
+       {"Pick how many out of 49 [1-10]? 6",
+        "Can the same number appear more than once per game [Y/N]?"}},
+      {{"n"},
+       {"Can the same number appear more than once per game [Y/N]? n", "",
+        "Do you want odds [Y/N]?"}},
+  };
+}
+
+// No odds, no wheel, `games` games, up to the device question.
+Steps PlainGames(const std::string& games) {
+  std::vector<std::string> typed;
+  for (char digit : games) typed.push_back(std::string(1, digit));
+  typed.push_back("Enter");
+  return {
+      {{"n"}, {"Do you want odds [Y/N]? n", "", "Do you want to Wheel some numbers [Y/N]?"}},
+      {{"n"}, {"Do you want to Wheel some numbers [Y/N]? n", "", "How many games shall we play?"}},
+      {typed, {kDeviceQuestion}, 10},
+  };
+}
+
+// The numbers of a game line, as listed on the screen or quoted in the file.
+std::vector<int> Numbers(std::string line) {
+  for (char& c : line) c = c == '"' ? ' ' : c;
+  std::istringstream text(line);
+  std::vector<int> numbers;
+  for (int number; text >> number;) numbers.push_back(number);
+  return numbers;
+}
+
+// A game of six different numbers of 1 to 49, its 22 characters after the
+// two leading blanks centred in 80 columns.
+void ExpectCentredGame(const std::string& line) {
+  EXPECT_EQ(line.substr(0, 29), std::string(29, ' ')) << line;
+  EXPECT_EQ(RightTrimmed(line).size(), 29u + 22u) << line;
+  const std::vector<int> numbers = Numbers(line);
+  EXPECT_EQ(numbers.size(), 6u) << line;
+  EXPECT_EQ(std::set<int>(numbers.begin(), numbers.end()).size(), numbers.size()) << line;
+  for (int number : numbers) EXPECT_TRUE(number >= 1 && number <= 49) << line;
+}
+
+// The ten-games listing stands, with "Done" under it, on rows 12 to 25.
+constexpr int kFirstGameRow = 14;
+constexpr int kGames = 10;
+
+// The lines of a file or a print job, each ended by CR LF; bytes after the
+// last CR LF are a line marked as unended.
+std::vector<std::string> CrLfLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::size_t begin = 0;
+  for (std::size_t at; (at = bytes.find("\r\n", begin)) != std::string::npos; begin = at + 2)
+    lines.push_back(bytes.substr(begin, at - begin));
+  if (begin < bytes.size()) lines.push_back(bytes.substr(begin) + "(no line end)");
+  return lines;
+}
+
+class Journey : public testing::Test {
+ protected:
+  // `environment` is Tirvo's own, for the printer's PATH.
+  void Start(const std::vector<std::string>& environment = {}) {
+    session.StartTirvo(environment);
+    ASSERT_TRUE(session.WaitForText(kMainMenu)) << Dump(session.Screen());
+  }
+
+  // Types each step's keys and waits, as long as its patience, for its rows.
+  testing::AssertionResult Converse(const Steps& steps) {
+    for (const Step& step : steps) {
+      if (!step.keys.empty()) session.SendKeys(step.keys);
+      if (!session.WaitUntil([&] { return Shows(step); }, step.patience)) {
+        testing::AssertionResult failure = testing::AssertionFailure();
+        failure << "after keys";
+        for (const std::string& key : step.keys) failure << " " << key;
+        failure << ", expected at row " << step.firstRow << ":\n" << Dump(step.rows);
+        return failure << "screen:\n" << Dump(session.Screen());
+      }
+    }
+    return testing::AssertionSuccess();
+  }
+
+  bool Shows(const Step& step) {
+    Rows screen = session.Screen();
+    for (std::string& row : screen) row = RightTrimmed(row);
+    const std::size_t wanted = step.rows.size();
+    for (std::size_t first = 0; first + wanted <= screen.size(); ++first) {
+      if (step.firstRow != 0 && first != static_cast<std::size_t>(step.firstRow - 1)) continue;
+      if (std::equal(step.rows.begin(), step.rows.end(), screen.begin() + static_cast<long>(first)))
+        return true;
+    }
+    return false;
+  }
+
+  // The rows of the ten-games listing, top to bottom.
+  Rows ListedGames() {
+    const Rows screen = session.Screen();
+    return Rows(screen.begin() + kFirstGameRow - 1, screen.begin() + kFirstGameRow - 1 + kGames);
+  }
+
+  // The menu, "e", and Tirvo's goodbye with status 0.
+  void ExpectGoodbye() {
+    ASSERT_TRUE(session.WaitForText(kMainMenu)) << Dump(session.Screen());
+    session.SendKeys({"e"});
+    EXPECT_EQ(session.WaitForExitStatus(), 0);
+    EXPECT_EQ(session.LastLineLeftInTheShell(), "Goodbye and Good luck! Returning to system.");
+    ExpectTerminalRestored(session);
+  }
+
+  // A directory for Tirvo's PATH holding only an `lp` that keeps the job it
+  // is given in "job" of the working directory, which it shares with Tirvo.
+  // The job appears under its name only once its input has ended.
+  std::string StandInSpooler() {
+    const std::string directory = session.Directory() + "/spooler";
+    std::filesystem::create_directory(directory);
+    std::ofstream(directory + "/lp")
+        << "#!/bin/sh\n/bin/cat > job.partial && exec /bin/mv job.partial job\n";
+    std::filesystem::permissions(directory + "/lp", std::filesystem::perms::owner_all);
+    return directory;
+  }
+
+  TmuxSession session;
+};
+
+TEST_F(Journey, SetupWithOddsAndAWheelThenNoGames) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  const std::string approximate = std::string(16, ' ') + "Approximate odds of getting ";
+  const Steps setup =
+      SixOfFortyNine() +
+      Steps{
+          {{"y"}, {"Do you want odds [Y/N]? y", "How many numbers are actually drawn?"}},
+          {{"6", "Enter"},
+           {"How many numbers are actually drawn? 6",
+            "Does the order in which the numbers are drawn count [Y/N]?"}},
+          {{"n"},
+           {"Does the order in which the numbers are drawn count [Y/N]? n", "",
+            "    The odds of winning the top prize with a single game are 1 in 13,983,816", "",
+            approximate + "5 correct are 1 in 158,907", approximate + "4 correct are 1 in 7,063",
+            approximate + "3 correct are 1 in 461", approximate + "2 correct are 1 in 39",
+            approximate + "1 correct are 1 in 4", "", "Do you want to Wheel some numbers [Y/N]?"}},
+          {{"y"}, {"Do you want to Wheel some numbers [Y/N]? y", "How many numbers to Wheel?"}},
+          {{"2"}, {"How many numbers to Wheel? 2", "        Key number, Zone 1 ( 1 - 24 )?"}},
+          {{"5", "Enter"},
+           {"        Key number, Zone 1 ( 1 - 24 )? 5", "        Key number, Zone 2 ( 25 - 48 )?"}},
+          {{"3", "0", "Enter"},
+           {"        Key number, Zone 2 ( 25 - 48 )? 30", "",
+            "         There are 178,365 possible combinations with a 2-spoke Wheel.", "",
+            "How many games shall we play?"}},
+          {{"0", "Enter"}, {"How many games shall we play? 0"}},
+          {{}, {kResultsMenu}, 25},
+      };
+  ASSERT_TRUE(Converse(setup));
+  session.SendKeys({"q"});
+  ExpectGoodbye();
+}
+
+TEST_F(Journey, TenGamesListedAndSavedAreTheGamesInTheFile) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  const Steps listing = SixOfFortyNine() + PlainGames("10") +
+                        Steps{
+                            // The listing grows from row 25 upwards.
+                            {{"s"}, {"", kDone}, 24, kListingPatience},
+                            {{}, {kHeading, ""}, 12},
+                        };
+  ASSERT_TRUE(Converse(listing));
+  const Rows listed = ListedGames();
+  for (const std::string& row : listed) ExpectCentredGame(row);
+  const Steps save{
+      {{"x"}, {kResultsMenu}, 25},
+      {{"s"}, {std::string(19, ' ') + "Filename (Default TIRVO.DTA):"}, 10},
+      {{"Enter"},
+       {std::string(19, ' ') + "Saving your numbers to TIRVO.DTA. Please wait.", "",
+        std::string(32, ' ') + "Save completed."},
+       10},
+      {{}, {kResultsMenu}, 25},
+  };
+  ASSERT_TRUE(Converse(save));
+  session.SendKeys({"q"});
+  ExpectGoodbye();
+
+  const std::vector<std::string> lines = CrLfLines(session.ReadFile("TIRVO.DTA"));
+  ASSERT_EQ(lines.size(), 1u + kGames) << session.ReadFile("TIRVO.DTA");
+  EXPECT_EQ(lines[0], " 49" + std::string(12, ' ') + "6 ");
+  for (std::size_t game = 0; game < listed.size(); ++game) {
+    const std::string& line = lines[game + 1];
+    EXPECT_EQ(line.size(), 26u) << line;
+    EXPECT_TRUE(line.front() == '"' && line.back() == '"') << line;
+    EXPECT_EQ(Numbers(line), Numbers(listed[game])) << "game " << game + 1;
+  }
+}
+
+TEST_F(Journey, PrintingWithoutASpoolerEndsWithDeviceUnavailable) {
+  const std::string noPrinter = session.Directory() + "/no-printer";
+  std::filesystem::create_directory(noPrinter);
+  ASSERT_NO_FATAL_FAILURE(Start({"PATH=" + noPrinter}));
+  const Steps upToTheDevice = SixOfFortyNine() + PlainGames("1");
+  ASSERT_TRUE(Converse(upToTheDevice));
+  session.SendKeys({"p"});
+  EXPECT_EQ(session.WaitForExitStatus(), 0);
+  const std::string last = session.LastLineLeftInTheShell();
+  EXPECT_EQ(last.rfind("Untrapped error # 68  has occurred in line ", 0), 0u) << last;
+  const std::string ending = " . Returning to system.";
+  EXPECT_TRUE(last.size() > ending.size() &&
+              last.compare(last.size() - ending.size(), ending.size(), ending) == 0)
+      << last;
+  ExpectTerminalRestored(session);
+}
+
+TEST_F(Journey, APrintedGameIsSpooledWhenTheListingCloses) {
+  ASSERT_NO_FATAL_FAILURE(Start({"PATH=" + StandInSpooler()}));
+  const Steps printing = SixOfFortyNine() + PlainGames("1") +
+                         Steps{
+                             {{"p"},
+                              {std::string(22, ' ') + "Printing your numbers. Please wait."},
+                              10,
+                              kListingPatience},
+                             {{}, {kDone}, 25, kListingPatience},
+                             {{"x"}, {kResultsMenu}, 25},
+                         };
+  ASSERT_TRUE(Converse(printing));
+  // The listing stays open at the results menu, and so does the job.
+  ASSERT_TRUE(session.WaitUntilIdle());
+  EXPECT_FALSE(std::filesystem::exists(session.Directory() + "/job"));
+
+  session.SendKeys({"q"});
+  ASSERT_TRUE(session.WaitUntil([&] {
+    return std::filesystem::exists(session.Directory() + "/job");
+  })) << Dump(session.Screen());
+  const std::string job = session.ReadFile("job");
+  const std::vector<std::string> lines = CrLfLines(job);
+  ASSERT_EQ(lines.size(), 4u) << job;
+  EXPECT_EQ(lines[0], kHeading);
+  EXPECT_EQ(lines[1], "");
+  ExpectCentredGame(lines[2]);
+  EXPECT_EQ(lines[3], "");
+  ExpectGoodbye();
+}
+
+}  // namespace
+}  // namespace e2e

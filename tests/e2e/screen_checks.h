@@ -1,0 +1,17 @@
+#pragma once
+// Checks on what Tirvo leaves in the terminal, shared by the end-to-end tests.
+
+#include <string>
+
+#include "e2e/tmux_session.h"
+
+namespace e2e {
+
+// The rows between bars, so that failure messages show trailing blanks.
+std::string Dump(const Rows& rows);
+
+// After Tirvo has left: the normal screen, a visible cursor, echo and line
+// editing back on.
+void ExpectTerminalRestored(TmuxSession& session);
+
+}  // namespace e2e
