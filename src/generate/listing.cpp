@@ -68,6 +68,10 @@ void WriteGameLine(std::string game) {
   for (int i = 0; i < 2 && !game.empty() && game.front() == ' '; ++i) game.erase(0, 1);
   RunState.outputChannel.Write(shell::CentreText(game));
   RunState.outputChannel.EndLine();
+  PauseIfKeyPressed();
+}
+
+void PauseIfKeyPressed() {
   RunState.key = platform::ThePc().keyboard.Poll();
   if (!RunState.key.empty() && RunState.toScreen) shell::PauseOutput();
 }

@@ -11,5 +11,8 @@ void OpenListing();
 // One game centred, with at most two of its leading blanks dropped; on the
 // screen a key pressed meanwhile pauses the list.
 void WriteGameLine(std::string game);
+// One keyboard poll after a listed line: on the screen a waiting key pauses
+// the list; on the printer it is taken and ignored.
+void PauseIfKeyPressed();
 
 }  // namespace generate

@@ -1,5 +1,7 @@
 #include "generate/saved_file.h"
 
+#include <algorithm>
+
 #include "generate/listing.h"
 #include "platform/line_entry.h"
 #include "setup/game_setup.h"
@@ -17,7 +19,33 @@ std::string HeadingLine(float highest, float pickCount) {
   return line + shell::NumberText(pickCount) + " ";
 }
 
-std::string GameLine(const std::string& game) { return '"' + game + '"'; }
+std::string GameLine(const std::string& game) {
+  return '"' + game + '"';
+}
+
+namespace {
+
+// The next blank-separated word from `at` on, as a number.
+float NextNumber(std::string_view line, std::size_t& at) {
+  const std::size_t start = std::min(line.find_first_not_of(' ', at), line.size());
+  at = std::min(line.find(' ', start), line.size());
+  return platform::ParseNumber(line.substr(start, at - start)).value_or(0.0F);
+}
+
+}  // namespace
+
+void ReadHeadingLine(std::string_view line) {
+  std::size_t at = 0;
+  setup::GameSetup.highest = NextNumber(line, at);
+  setup::GameSetup.pickCount = NextNumber(line, at);
+}
+
+std::optional<std::string> GameOfLine(std::string_view line) {
+  const std::size_t open = line.find('"');
+  if (open == std::string_view::npos) return std::nullopt;
+  const std::string_view rest = line.substr(open + 1);
+  return std::string(rest.substr(0, std::min(rest.find('"'), kLongestGame)));
+}
 
 void SaveGames() {
   using shell::RunState;

@@ -3,17 +3,31 @@
 // and its numbers per game, then one quoted line per game, every line ended
 // by carriage return and line feed.
 
+#include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace generate {
 
 inline constexpr char kDefaultFileName[] = "TIRVO.DTA";
+// Ten fields of 4 characters: the longest game a file can give back.
+inline constexpr std::size_t kLongestGame = 40;
 
 // The heading in print zones of 14 columns: the second number starts in
 // column 15.
 std::string HeadingLine(float highest, float pickCount);
 // A game's text between double quotes.
 std::string GameLine(const std::string& game);
+
+// Reading back, forgiving of files this program did not write.
+// The first two blank-separated words of the heading into GameSetup.highest
+// and GameSetup.pickCount; a word that is missing or not a number reads as 0.
+void ReadHeadingLine(std::string_view line);
+// The text after a line's first double quote, up to the next one or the
+// line's end, cut to kLongestGame characters; nothing for a line without a
+// double quote (an empty line included).
+std::optional<std::string> GameOfLine(std::string_view line);
 
 // The results menu's save choice.
 void SaveGames();

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "check/saved_file_fixtures.h"
+#include "shell/console.h"
+#include "support/session.h"
+
+namespace {
+
+using namespace std::string_literals;
+using check_testing::Centred;
+using check_testing::RowOf;
+using check_testing::SavedFile;
+using check_testing::WriteFile;
+using shell::CentreText;
+using shell::NumberText;
+using testing_support::Session;
+
+const std::string kViewChoices = RowOf(CentreText("<R>epeat output       <Q>uit"));
+const std::string kClosingPrompt = RowOf(CentreText("Press any key to return to opening menu."));
+const std::string kHeading = " 49            6 \r\n";
+
+struct MalformedFile {
+  const char* what;
+  std::string bytes;
+  float highest;
+  float pickCount;
+  std::vector<std::string> games;
+};
+
+std::string ListingHeading(const MalformedFile& file) {
+  return CentreText(" Pick" + NumberText(file.pickCount) + " of" + NumberText(file.highest));
+}
+
+std::string ViewJob(const MalformedFile& file) {
+  std::string job = ListingHeading(file) + "\r\n\r\n";
+  for (const std::string& game : file.games) job += Centred(game) + "\r\n";
+  return job;
+}
+
+// The check's job with no winning numbers: every game matches nothing.
+std::string CheckJob(const MalformedFile& file) {
+  std::string job = ListingHeading(file) + "\r\n\r\n" + CentreText("The winning numbers are") +
+                    "\r\n" + std::string(51, ' ') + "\r\n \r\n" +
+                    CentreText("Checking for winners in f.dta") + "\r\n\r\n";
+  for (const std::string& game : file.games) {
+    job += CentreText(" " + game + " " + std::string(6, ' ') + " 0 Matches") + "\r\n";
+  }
+  return job + "\r\n";
+}
+
+TEST(MalformedFiles, AreReadLineByLineAndNeverEndTheProgram) {
+  const std::string forty(40, '9');
+  const std::vector<MalformedFile> files{
+      {"empty file", "", 0, 0, {}},
+      {"heading only", kHeading, 49, 6, {}},
+      {"LF line ends",
+       " 49            6 \n\"   7  12\"\n\"  33  41\"\n",
+       49,
+       6,
+       {"   7  12", "  33  41"}},
+      {"no line end after the last game", kHeading + "\"   7\"", 49, 6, {"   7"}},
+      {"trailing blank lines", kHeading + "\"   7  12\"\r\n\r\n   \r\n\r\n", 49, 6, {"   7  12"}},
+      {"a line without quotes", kHeading + "no quotes here\r\n\"   5\"\r\n", 49, 6, {"   5"}},
+      {"an opening quote only", kHeading + "\"  12  34\r\n", 49, 6, {"  12  34"}},
+      {"text around the quotes", kHeading + "x\"   1\"junk\"2\"\r\n", 49, 6, {"   1"}},
+      {"an empty game", kHeading + "\"\"\r\n", 49, 6, {""}},
+      {"a game longer than ten fields", kHeading + "\"" + forty + "12345\"\r\n", 49, 6, {forty}},
+      {"a line far longer than the longest line",
+       kHeading + "\"" + std::string(10000, 'x') + "\r\n\"   3\"\r\n",
+       49,
+       6,
+       {std::string(40, 'x'), "   3"}},
+      {"control codes and high bytes",
+       kHeading + "\"\x1b[2J\a\x01\xff\0\r\x7f\"\r\n"s,
+       49,
+       6,
+       {"\x1b[2J\a\x01\xff\0\r\x7f"s}},
+      {"a heading without numbers", "abc def\r\n\"   1\"\r\n", 0, 0, {"   1"}},
+      {"a heading with one number", "49\r\n\"   1\"\r\n", 49, 0, {"   1"}},
+      {"other number forms", " 1e2   -3.5 \r\n", 100, -3.5F, {}},
+      // Only a line feed ends a line: the whole file is its heading.
+      {"carriage returns alone", " 49 6\r\"   1\"\r", 49, 0, {}},
+  };
+  for (const MalformedFile& file : files) {
+    SCOPED_TRACE(file.what);
+    Session session;
+    WriteFile(session.Directory() / "f.dta", file.bytes);
+    session.Type("vf.dta\rs");
+    ASSERT_FALSE(session.Left());
+    EXPECT_EQ(session.Row(25), kViewChoices);
+    if (!file.games.empty()) {
+      // Every byte of the file is a glyph in its cell.
+      EXPECT_EQ(session.Row(23), RowOf(Centred(file.games.back())));
+    }
+    session.Type("rpq");
+    session.Type("cf.dta\r\ryp");
+    EXPECT_EQ(session.Row(25), kClosingPrompt);
+    session.Type("x");
+    EXPECT_EQ(session.Screen().ShownPage(), 0);
+    EXPECT_EQ(session.Host().PrintJobs(),
+              (std::vector<std::string>{ViewJob(file), CheckJob(file)}));
+  }
+}
+
+TEST(MalformedFiles, ANameThatIsNoRegularFileEndsTheProgramWithFailure75) {
+  for (const std::string choice : {"v", "c"}) {
+    for (const std::string name : {"folder", "fifo"}) {
+      Session session;
+      std::filesystem::create_directory(session.Directory() / "folder");
+      ASSERT_EQ(mkfifo((session.Directory() / "fifo").c_str(), 0600), 0);
+      session.Type(choice + name + "\r");
+      ASSERT_TRUE(session.Left()) << choice << name;
+      EXPECT_EQ(session.Exit().lastLine.substr(0, 21), "Untrapped error # 75 ") << choice << name;
+    }
+  }
+}
+
+TEST(MalformedFiles, ABreakKeyStopsTheReadingOfALongFileWithoutGames) {
+  Session session;
+  std::string bytes = kHeading;
+  for (int line = 0; line < 10000; ++line) bytes += "no game on this line\r\n";
+  WriteFile(session.Directory() / "f.dta", bytes);
+  session.PressDuringOutput({testing_support::BreakKey()});
+  session.Type("vf.dta\rp");
+  EXPECT_EQ(session.Screen().ShownPage(), 0);
+  EXPECT_TRUE(session.Host().PrintJobs().empty());
+}
+
+// Random bytes, biased towards what a saved file is made of, viewed and
+// checked: the program always comes back to the menu.
+TEST(MalformedFiles, RandomBytesAlwaysComeBackToTheMenu) {
+  std::mt19937 random(20240611);
+  const std::string common = "\"\"\"\r\n\n    0123456789-.E";
+  std::uniform_int_distribution<int> length(0, 400);
+  std::uniform_int_distribution<int> anyByte(0, 255);
+  std::uniform_int_distribution<std::size_t> commonByte(0, common.size() - 1);
+  std::bernoulli_distribution fromCommon(0.8);
+  Session session;
+  for (int round = 0; round < 300; ++round) {
+    std::string bytes;
+    for (int n = length(random); n > 0; --n) {
+      bytes += fromCommon(random) ? common[commonByte(random)] : static_cast<char>(anyByte(random));
+    }
+    SCOPED_TRACE(testing::PrintToString(bytes));
+    WriteFile(session.Directory() / "f.dta", bytes);
+    session.Type("vf.dta\rs");
+    ASSERT_FALSE(session.Left());
+    ASSERT_EQ(session.Row(25), kViewChoices);
+    session.Type("q");
+    ASSERT_EQ(session.Screen().ShownPage(), 0);
+    session.Type("cf.dta\r1\r2\r\rys");
+    ASSERT_EQ(session.Row(25), kClosingPrompt);
+    session.Type("x");
+    ASSERT_FALSE(session.Left());
+    ASSERT_EQ(session.Screen().ShownPage(), 0);
+  }
+}
+
+}  // namespace
