@@ -208,27 +208,33 @@ TEST_F(Journey, SetupWithOddsAndAWheelThenNoGames) {
   ExpectGoodbye();
 }
 
+// Ten games listed on the screen and saved to TIRVO.DTA, back at the results menu.
+Steps ListAndSaveTenGames() {
+  return SixOfFortyNine() + PlainGames("10") +
+         Steps{
+             // The listing grows from row 25 upwards.
+             {{"s"}, {"", kDone}, 24, kListingPatience},
+             {{}, {kHeading, ""}, 12},
+             {{"x"}, {kResultsMenu}, 25},
+             {{"s"}, {std::string(19, ' ') + "Filename (Default TIRVO.DTA):"}, 10},
+             {{"Enter"},
+              {std::string(19, ' ') + "Saving your numbers to TIRVO.DTA. Please wait.", "",
+               std::string(32, ' ') + "Save completed."},
+              10},
+             {{}, {kResultsMenu}, 25},
+         };
+}
+
 TEST_F(Journey, TenGamesListedAndSavedAreTheGamesInTheFile) {
   ASSERT_NO_FATAL_FAILURE(Start());
-  const Steps listing = SixOfFortyNine() + PlainGames("10") +
-                        Steps{
-                            // The listing grows from row 25 upwards.
-                            {{"s"}, {"", kDone}, 24, kListingPatience},
-                            {{}, {kHeading, ""}, 12},
-                        };
-  ASSERT_TRUE(Converse(listing));
+  const Steps upToTheListing =
+      SixOfFortyNine() + PlainGames("10") + Steps{{{"s"}, {"", kDone}, 24, kListingPatience}};
+  ASSERT_TRUE(Converse(upToTheListing));
   const Rows listed = ListedGames();
   for (const std::string& row : listed) ExpectCentredGame(row);
-  const Steps save{
-      {{"x"}, {kResultsMenu}, 25},
-      {{"s"}, {std::string(19, ' ') + "Filename (Default TIRVO.DTA):"}, 10},
-      {{"Enter"},
-       {std::string(19, ' ') + "Saving your numbers to TIRVO.DTA. Please wait.", "",
-        std::string(32, ' ') + "Save completed."},
-       10},
-      {{}, {kResultsMenu}, 25},
-  };
-  ASSERT_TRUE(Converse(save));
+  const Steps all = ListAndSaveTenGames();
+  const Steps saving(all.begin() + static_cast<long>(upToTheListing.size()), all.end());
+  ASSERT_TRUE(Converse(saving));
   session.SendKeys({"q"});
   ExpectGoodbye();
 
@@ -241,6 +247,113 @@ TEST_F(Journey, TenGamesListedAndSavedAreTheGamesInTheFile) {
     EXPECT_TRUE(line.front() == '"' && line.back() == '"') << line;
     EXPECT_EQ(Numbers(line), Numbers(listed[game])) << "game " << game + 1;
   }
+}
+
+// A text after the blanks that centre it in 80 columns.
+std::string Centred(const std::string& text) {
+  return std::string((80 - text.size()) / 2, ' ') + text;
+}
+
+// The keys of a typed text: each character, Enter for a carriage return.
+std::vector<std::string> Keys(const std::string& text) {
+  std::vector<std::string> keys;
+  for (char c : text) keys.push_back(c == '\r' ? "Enter" : std::string(1, c));
+  return keys;
+}
+
+// How many of `winning` stand in the game's line, as the check counts them.
+int Matches(const std::vector<int>& game, const std::vector<std::string>& winning) {
+  int matches = 0;
+  for (const std::string& number : winning) {
+    for (int saved : game) matches += std::to_string(saved) == number ? 1 : 0;
+  }
+  return matches;
+}
+
+// The check's listing: the saved games with their matches, from the second
+// row under its "Checking for winners" line.
+void ExpectMatchLines(const Rows& screen, const std::vector<std::string>& fileLines,
+                      const std::vector<std::string>& winning) {
+  const auto checking = std::find_if(screen.begin(), screen.end(), [](const std::string& row) {
+    return row.find("Checking for winners in") != std::string::npos;
+  });
+  ASSERT_LE(checking + 2 + kGames, screen.end()) << Dump(screen);
+  for (std::size_t game = 0; game < kGames; ++game) {
+    const std::string row = RightTrimmed(*(checking + 2 + static_cast<long>(game)));
+    const std::vector<int> numbers = Numbers(fileLines[game + 1]);
+    const std::string count = " " + std::to_string(Matches(numbers, winning)) + " Matches";
+    ASSERT_GE(row.size(), count.size()) << Dump(screen);
+    EXPECT_EQ(row.substr(row.size() - count.size()), count) << "game " << game + 1 << ": " << row;
+  }
+}
+
+TEST_F(Journey, ASavedFileIsCheckedTypedAndAgainWithF10) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_TRUE(Converse(ListAndSaveTenGames()));
+  session.SendKeys({"q"});
+  ASSERT_TRUE(session.WaitForText(kMainMenu));
+  const std::vector<std::string> lines = CrLfLines(session.ReadFile("TIRVO.DTA"));
+  ASSERT_EQ(lines.size(), 1u + kGames);
+
+  // The first saved game's numbers are the draw: that game has 6 matches.
+  std::vector<std::string> winning;
+  for (int number : Numbers(lines[1])) winning.push_back(std::to_string(number));
+  std::string typed;
+  for (const std::string& number : winning) typed += number + "\r";
+  std::string numbersLine = "The winning numbers are";
+  for (const std::string& number : winning) numbersLine += " " + number;
+  const std::string checking = "Checking for winners in TIRVO.DTA";
+  const std::string closing = "Press any key to return to opening menu.";
+  const Steps firstCheck{
+      {{"c"},
+       {std::string(10, ' ') + "Enter the name of the data file that contains your numbers:",
+        std::string(29, ' ') + "(Press RETURN to quit)"},
+       10},
+      {Keys("TIRVO.DTA\r"),
+       {Centred("TIRVO.DTA is open."), "",
+        std::string(7, ' ') + "Enter the winning numbers, one at a time. Press <ENTER> when done."},
+       3},
+      {Keys(typed + "\r"),
+       {Centred(numbersLine), "", std::string(29, ' ') + "Is this correct [Y/N]?"}},
+      {{"y"}, {kDeviceQuestion}, 10},
+      {{"s"}, {Centred(checking)}, 0, kListingPatience},
+      {{}, {std::string(20, ' ') + closing}, 25},
+  };
+  ASSERT_TRUE(Converse(firstCheck));
+  // The first game, the draw itself, shows " 6 Matches".
+  ExpectMatchLines(session.Screen(), lines, winning);
+
+  // F10 now types the first 15 characters of those numbers, each with Enter.
+  const std::string f10 = (typed + "\r").substr(0, 15);
+  std::vector<std::string> entered;
+  std::size_t begin = 0;
+  for (std::size_t end; (end = f10.find('\r', begin)) != std::string::npos; begin = end + 1) {
+    entered.push_back(f10.substr(begin, end - begin));
+  }
+  const std::string unfinished = f10.substr(begin);
+  std::vector<std::string> finish;
+  if (!unfinished.empty()) {
+    entered.push_back(unfinished);
+    finish.push_back("Enter");
+  }
+  finish.push_back("Enter");
+  std::string secondLine = "The winning numbers are";
+  for (const std::string& number : entered) secondLine += " " + number;
+  session.SendKeys({"x"});
+  ASSERT_TRUE(session.WaitForText(kMainMenu)) << Dump(session.Screen());
+  const Steps secondCheck{
+      {{"c"}, {std::string(29, ' ') + "(Press RETURN to quit)"}, 11},
+      {Keys("TIRVO.DTA\r"), {Centred("TIRVO.DTA is open.")}, 3},
+      {{"F10"}, {}},
+  };
+  ASSERT_TRUE(Converse(secondCheck));
+  ASSERT_TRUE(Converse(
+      {{finish, {Centred(secondLine), "", std::string(29, ' ') + "Is this correct [Y/N]?"}},
+       {{"y"}, {kDeviceQuestion}, 10},
+       {{"s"}, {std::string(20, ' ') + closing}, 25, kListingPatience}}));
+  ExpectMatchLines(session.Screen(), lines, entered);
+  session.SendKeys({"x"});
+  ExpectGoodbye();
 }
 
 TEST_F(Journey, PrintingWithoutASpoolerEndsWithDeviceUnavailable) {
