@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "e2e/command.h"
+#include "e2e/styled_rows.h"
 
 namespace e2e {
 
@@ -39,8 +40,11 @@ std::string WrapperScript(const std::string& directory,
     const std::size_t equals = variable.find('=');
     assignments += variable.substr(0, equals) + "=" + Quoted(variable.substr(equals + 1)) + " ";
   }
+  // The wrapper outlives a closed terminal (a caught signal is the default
+  // again in Tirvo), so that it can still record how Tirvo left.
   return "export TERM=xterm-256color LC_ALL=C.UTF-8\n"
          "ulimit -c 0\n"
+         "trap : HUP\n"
          "cd " +
          Quoted(directory) + "\n" + assignments +
          "/bin/sh -c 'echo $$ > tirvo.pid && exec \"$0\"' " + Quoted(TIRVO_BINARY) +
@@ -92,11 +96,19 @@ void TmuxSession::Resize(int columns, int rows) {
   Tmux({"resize-window", "-t", "e2e", "-x", std::to_string(columns), "-y", std::to_string(rows)});
 }
 
+void TmuxSession::CloseTerminal() {
+  Tmux({"kill-pane", "-t", "e2e"});
+}
+
 Rows TmuxSession::Screen() {
   std::istringstream text(Tmux({"capture-pane", "-p", "-N", "-t", "e2e"}));
   Rows rows;
   for (std::string row; std::getline(text, row);) rows.push_back(row);
   return rows;
+}
+
+Rows TmuxSession::StyledScreen() {
+  return StyledRows(Tmux({"capture-pane", "-p", "-N", "-e", "-t", "e2e"}));
 }
 
 std::string TmuxSession::PaneFormat(const std::string& format) {
@@ -157,12 +169,18 @@ int TmuxSession::TirvoPid() {
 }
 
 std::optional<int> TmuxSession::WaitForExitStatus() {
+  std::optional<int> status = WaitForRecordedExitStatus();
+  if (!status || !WaitForText(kExitReport)) return std::nullopt;
+  return status;
+}
+
+std::optional<int> TmuxSession::WaitForRecordedExitStatus() {
   std::string status;
   WaitUntil([&] {
     status = Trimmed(ReadFile("status"));
     return !status.empty();
   });
-  if (status.empty() || !WaitForText(kExitReport)) return std::nullopt;
+  if (status.empty()) return std::nullopt;
   return std::stoi(status);
 }
 

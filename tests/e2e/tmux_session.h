@@ -27,9 +27,16 @@ class TmuxSession {
   // Keys by tmux's names: "e", "C-c", "Enter".
   void SendKeys(const std::vector<std::string>& keys);
   void Resize(int columns, int rows);
+  // Kills the window's only pane, as closing a terminal does: Tirvo's
+  // terminal hangs up and the tmux server ends, so nothing that asks tmux
+  // works afterwards.
+  void CloseTerminal();
 
   // The window's rows as UTF-8, trailing blanks kept.
   Rows Screen();
+  // The rows with their colours, as StyledRows gives them: screens that
+  // look the same are equal.
+  Rows StyledScreen();
   // A tmux format about the pane, such as "#{alternate_on}".
   std::string PaneFormat(const std::string& format);
 
@@ -44,6 +51,9 @@ class TmuxSession {
   int TirvoPid();
   // The shell's $? for Tirvo once it has left and the report of it is shown.
   std::optional<int> WaitForExitStatus();
+  // The same from the wrapper's file alone, for when there is no terminal
+  // left to show the report.
+  std::optional<int> WaitForRecordedExitStatus();
   // The line Tirvo printed last, above the wrapper's report of its exit.
   std::string LastLineLeftInTheShell();
   // `stty -a` in the window after Tirvo has left.
