@@ -2,7 +2,7 @@
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
 
-.PHONY: run test test-asan test-clang bench install build clean
+.PHONY: run test test-asan test-clang bench install package build clean
 
 build:
 	cmake --preset default >/dev/null
@@ -25,12 +25,19 @@ test-clang:
 	ctest --preset clang
 
 bench:
-	@echo "No benchmarks yet."
+	cmake --preset bench >/dev/null
+	cmake --build --preset bench -j $(JOBS)
+	./build/bench/bench/tirvo_bench
 
 install:
 	cmake --preset release >/dev/null
 	cmake --build --preset release -j $(JOBS)
 	cmake --install build/release --prefix $(PREFIX)
+
+package:
+	cmake --preset pkg >/dev/null
+	cmake --build --preset pkg -j $(JOBS)
+	cd build/pkg && cpack -G DEB
 
 clean:
 	rm -rf build

@@ -1,0 +1,66 @@
+#include "bench_host.h"
+
+#include <ctime>
+#include <utility>
+
+#include "platform/failure.h"
+#include "platform/spooler.h"
+
+namespace bench {
+
+namespace {
+constexpr long long kNoon = 12 * 360000LL;
+constexpr long long kDay = 24 * 360000LL;
+}  // namespace
+
+BenchHost::BenchHost(std::filesystem::path directory, ClockKind clock)
+    : directory_(std::move(directory)), clock_(clock), hundredths_(kNoon) {}
+
+void BenchHost::Script(std::string_view keys) {
+  keys_.assign(keys.begin(), keys.end());
+}
+
+void BenchHost::ResetClock() {
+  hundredths_ = kNoon;
+}
+
+void BenchHost::OnWait(std::function<void(const platform::TextScreen&)> observer) {
+  observer_ = std::move(observer);
+}
+
+void BenchHost::Present(const platform::TextScreen& screen, bool waiting) {
+  if (waiting && observer_) observer_(screen);
+}
+
+platform::HostEvent BenchHost::NextEvent(bool wait) {
+  if (!wait) return {};
+  if (keys_.empty()) return {platform::HostEvent::Kind::terminate, {}, 0};
+  const char key = keys_.front();
+  keys_.pop_front();
+  return {platform::HostEvent::Kind::key, std::string(1, key), 0};
+}
+
+platform::TimeOfDay BenchHost::Now() {
+  if (clock_ == ClockKind::real) {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    tm local{};
+    localtime_r(&now.tv_sec, &local);
+    return {local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(now.tv_nsec / 10'000'000)};
+  }
+  const long long now = hundredths_ % kDay;
+  ++hundredths_;
+  return {static_cast<int>(now / 360000), static_cast<int>(now / 6000 % 60),
+          static_cast<int>(now / 100 % 60), static_cast<int>(now % 100)};
+}
+
+std::string BenchHost::FileSystemName(const std::string& cp437Name) {
+  return (directory_ / cp437Name).string();
+}
+
+// The benchmarks list on the screen only.
+std::unique_ptr<platform::PrintJob> BenchHost::StartPrintJob() {
+  platform::Raise(platform::failure::kDeviceUnavailable);
+}
+
+}  // namespace bench

@@ -1,0 +1,47 @@
+#pragma once
+// The outside world of an in-process benchmark: keys from a script, a clock
+// that either moves by a set step at every reading or is the real time of
+// day, sleeps and sounds that take no time, files inside one directory.
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/host.h"
+
+namespace bench {
+
+enum class ClockKind { stepped, real };
+
+class BenchHost final : public platform::Host {
+ public:
+  BenchHost(std::filesystem::path directory, ClockKind clock);
+
+  // The keys of the program's next waits, replacing what was left. With no
+  // key left, a wait ends the program as a terminating signal would.
+  void Script(std::string_view keys);
+  // Sets the stepped clock to noon; each reading moves it by one hundredth.
+  void ResetClock();
+  // Called with the screen whenever the program is about to wait.
+  void OnWait(std::function<void(const platform::TextScreen&)> observer);
+
+  void Present(const platform::TextScreen& screen, bool waiting) override;
+  platform::HostEvent NextEvent(bool wait) override;
+  void Beep() override {}
+  void Tone(int, double) override {}
+  void Sleep(int) override {}
+  platform::TimeOfDay Now() override;
+  std::string FileSystemName(const std::string& cp437Name) override;
+  std::unique_ptr<platform::PrintJob> StartPrintJob() override;
+
+ private:
+  std::filesystem::path directory_;
+  ClockKind clock_;
+  long long hundredths_ = 0;
+  std::deque<char> keys_;
+  std::function<void(const platform::TextScreen&)> observer_;
+};
+
+}  // namespace bench

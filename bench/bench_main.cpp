@@ -1,0 +1,224 @@
+// `make bench`: every measure, each the median of repeated runs, with the
+// comparisons run side by side, and one table of the results.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <iostream>
+#include <map>
+#include <stdexcept>
+#include <vector>
+
+#include "report_table.h"
+#include "terminal_measures.h"
+
+namespace bench {
+
+namespace {
+
+constexpr int kStartUpPairs = 31;
+constexpr int kTypicalRuns = 5;
+constexpr int kIdleRuns = 3;
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t middle = values.size() / 2;
+  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+double Milliseconds(std::chrono::nanoseconds time) {
+  return std::chrono::duration<double, std::milli>(time).count();
+}
+
+void Progress(const std::string& text) {
+  std::cerr << "bench: " << text << std::endl;
+}
+
+// Medians of the Google Benchmark runs, by name.
+class MedianCollector : public benchmark::BenchmarkReporter {
+ public:
+  struct Figure {
+    double cpuMilliseconds = 0;
+    double realMilliseconds = 0;
+    std::string error;
+  };
+
+  bool ReportContext(const Context&) override { return true; }
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      const std::string& name = run.run_name.function_name;
+      if (run.error_occurred) {
+        figures[name].error = run.error_message;
+      } else if (run.aggregate_name == "median") {
+        Progress(name + " done");
+        figures[name].cpuMilliseconds = run.GetAdjustedCPUTime();
+        figures[name].realMilliseconds = run.GetAdjustedRealTime();
+      }
+    }
+  }
+
+  std::map<std::string, Figure> figures;
+};
+
+struct Comparison {
+  double tirvo;
+  double reference;
+  double Ratio() const { return tirvo / reference; }
+};
+
+TableRow Compared(const std::string& measure, const Comparison& c, int decimals,
+                  const std::string& unit, double goal) {
+  return {measure,
+          Fixed(c.tirvo, decimals) + unit,
+          Fixed(c.reference, decimals) + unit,
+          Fixed(c.Ratio(), 2),
+          "≤ " + Fixed(goal, 2) + " × reference",
+          Verdict(c.Ratio() <= goal)};
+}
+
+TableRow Alone(const std::string& measure, const std::string& value) {
+  return {measure, value, "", "", "", ""};
+}
+
+void RequireStartScreen(const StartScreen& screen, const std::string& program) {
+  if (!IsTheStartScreen(screen.text) || !screen.yellowOnBlue) {
+    throw std::runtime_error(program + " did not show the start screen:\n" + screen.text);
+  }
+}
+
+// Every sample of the runs on the pseudo-terminal.
+struct TerminalSamples {
+  std::vector<double> tirvoStartUp, referenceStartUp, tirvoBytes, referenceBytes, referencePeaks;
+  std::vector<double> typicalBytes, typicalPeaks, hundredListingBytes;
+  std::vector<double> idleMenu, idleLowestNumber, idleDevice, idlePause;
+};
+
+double Number(std::size_t value) {
+  return static_cast<double>(value);
+}
+
+void SampleStartScreens(TerminalSamples& samples) {
+  Progress("start-up, Tirvo and the reference in turn");
+  for (int i = 0; i < kStartUpPairs; ++i) {
+    const StartScreen tirvo = MeasureStartScreen(TIRVO_BINARY, "e");
+    const StartScreen reference = MeasureStartScreen(TIRVO_REFERENCE, "q");
+    RequireStartScreen(tirvo, "Tirvo");
+    RequireStartScreen(reference, "the reference");
+    samples.tirvoStartUp.push_back(Milliseconds(tirvo.startUp));
+    samples.referenceStartUp.push_back(Milliseconds(reference.startUp));
+    samples.tirvoBytes.push_back(Number(tirvo.bytes));
+    samples.referenceBytes.push_back(Number(reference.bytes));
+    samples.referencePeaks.push_back(static_cast<double>(reference.peakKib));
+  }
+}
+
+void SampleTypicalRuns(TerminalSamples& samples) {
+  Progress("the typical run and the 100-game listing");
+  for (int i = 0; i < kTypicalRuns; ++i) {
+    const TypicalRun typical = RunTypicalRun(TIRVO_BINARY, 10);
+    const TypicalRun hundred = RunTypicalRun(TIRVO_BINARY, 100);
+    samples.typicalBytes.push_back(Number(typical.bytes));
+    samples.typicalPeaks.push_back(static_cast<double>(typical.peakKib));
+    samples.hundredListingBytes.push_back(Number(hundred.listingBytes));
+  }
+}
+
+void SampleIdleTime(TerminalSamples& samples) {
+  Progress("idle processor time, 5 s at each of four places");
+  for (int i = 0; i < kIdleRuns; ++i) {
+    const Idle idle = MeasureIdle(TIRVO_BINARY);
+    samples.idleMenu.push_back(idle.menu);
+    samples.idleLowestNumber.push_back(idle.lowestNumber);
+    samples.idleDevice.push_back(idle.device);
+    samples.idlePause.push_back(idle.pause);
+  }
+}
+
+TableRow IdleRow(const std::string& place, const std::vector<double>& samples) {
+  const double value = Median(samples);
+  return {"Idle processor time: " + place,
+          Fixed(value, 3) + " ms/s",
+          "",
+          "",
+          "< 1 ms/s",
+          Verdict(value < 1)};
+}
+
+std::vector<TableRow> TerminalRows() {
+  TerminalSamples s;
+  SampleStartScreens(s);
+  SampleTypicalRuns(s);
+  SampleIdleTime(s);
+  return {
+      Compared("Start-up to the complete start screen",
+               {Median(s.tirvoStartUp), Median(s.referenceStartUp)}, 2, " ms", 1.25),
+      Compared("Bytes to the terminal: start screen",
+               {Median(s.tirvoBytes), Median(s.referenceBytes)}, 0, " B", 1.1),
+      Alone("Bytes to the terminal: typical run", Fixed(Median(s.typicalBytes), 0) + " B"),
+      Alone("Bytes to the terminal: 100-game listing",
+            Fixed(Median(s.hundredListingBytes), 0) + " B"),
+      IdleRow("main menu", s.idleMenu),
+      IdleRow("lowest-number question", s.idleLowestNumber),
+      IdleRow("device question", s.idleDevice),
+      IdleRow("pause", s.idlePause),
+      Compared("Peak resident memory: typical run",
+               {Median(s.typicalPeaks), Median(s.referencePeaks)}, 0, " KiB", 1.6),
+  };
+}
+
+std::vector<TableRow> InProcessRows(const MedianCollector& collector) {
+  struct Figure {
+    const char* name;
+    const char* measure;
+    bool wallTime;
+  };
+  const Figure figures[] = {
+      {"GenerateHundredGames/6_of_49_stepped", "100 games of 6 of 49, processor time", false},
+      {"GenerateHundredGames/10_of_80_stepped", "100 games of 10 of 80, processor time", false},
+      {"GenerateHundredGames/1_of_100_stepped", "100 games of pick 1 of 100, processor time",
+       false},
+      {"GenerateHundredGames/6_of_49_real", "100 games of 6 of 49, wall time, real clock", true},
+      {"GenerateHundredGames/10_of_80_real", "100 games of 10 of 80, wall time, real clock", true},
+      {"GenerateHundredGames/1_of_100_real", "100 games of pick 1 of 100, wall time, real clock",
+       true},
+      {"CheckHundredGames", "Check: 100 games of 10 against 20 numbers, processor time", false},
+  };
+  std::vector<TableRow> rows;
+  for (const Figure& figure : figures) {
+    auto found = collector.figures.find(figure.name);
+    if (found == collector.figures.end()) {
+      Progress(std::string(figure.name) + " left out: no result");
+      continue;
+    }
+    const MedianCollector::Figure& f = found->second;
+    if (!f.error.empty()) {
+      Progress(std::string(figure.name) + " left out: " + f.error);
+      continue;
+    }
+    const double value = figure.wallTime ? f.realMilliseconds : f.cpuMilliseconds;
+    rows.push_back(Alone(figure.measure, Fixed(value, 3) + " ms"));
+  }
+  return rows;
+}
+
+}  // namespace
+
+}  // namespace bench
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  try {
+    std::vector<bench::TableRow> rows = bench::TerminalRows();
+    bench::Progress("the generator and the check, in process");
+    bench::MedianCollector collector;
+    benchmark::RunSpecifiedBenchmarks(&collector);
+    std::vector<bench::TableRow> inProcess = bench::InProcessRows(collector);
+    rows.insert(rows.end(), inProcess.begin(), inProcess.end());
+    std::cout << "Measured on: " << bench::MachineDescription() << "\n\n";
+    bench::PrintTable(rows);
+  } catch (const std::exception& error) {
+    std::cerr << "bench: " << error.what() << "\n";
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,64 @@
+// The benchmark measures what it claims: the pty reader rebuilds the start
+// screen both programs really showed, and the typical run really ran.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "terminal_measures.h"
+
+namespace bench {
+namespace {
+
+std::string GoldenStartScreen() {
+  std::ifstream golden(TIRVO_GOLDEN_START_SCREEN);
+  std::ostringstream text;
+  text << golden.rdbuf();
+  return text.str();
+}
+
+struct Program {
+  const char* name;
+  const char* path;
+  const char* leaveKeys;
+};
+
+// Names the case in the test's output instead of its bytes.
+void PrintTo(const Program& program, std::ostream* out) {
+  *out << program.name;
+}
+
+class StartScreenMeasure : public testing::TestWithParam<Program> {};
+
+TEST_P(StartScreenMeasure, RebuildsTheGoldenStartScreenInYellowOnBlue) {
+  const StartScreen screen = MeasureStartScreen(GetParam().path, GetParam().leaveKeys);
+  EXPECT_EQ(screen.text, GoldenStartScreen());
+  EXPECT_TRUE(IsTheStartScreen(screen.text));
+  EXPECT_TRUE(screen.yellowOnBlue);
+  EXPECT_GT(screen.startUp.count(), 0);
+  EXPECT_GT(screen.peakKib, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, StartScreenMeasure,
+                         testing::Values(Program{"Tirvo", TIRVO_BINARY, "e"},
+                                         Program{"Reference", TIRVO_REFERENCE, "q"}),
+                         [](const testing::TestParamInfo<Program>& program) {
+                           return std::string(program.param.name);
+                         });
+
+TEST(TypicalRunMeasure, GoesAllTheWayAndSavesTheTenGames) {
+  const TypicalRun run = RunTypicalRun(TIRVO_BINARY, 10);
+  std::istringstream lines(run.savedFile);
+  std::vector<std::string> saved;
+  for (std::string line; std::getline(lines, line);) saved.push_back(line);
+  ASSERT_EQ(saved.size(), 11u) << run.savedFile;
+  EXPECT_EQ(saved[0], " 49" + std::string(12, ' ') + "6 \r");
+  for (std::size_t i = 1; i < saved.size(); ++i) EXPECT_EQ(saved[i].size(), 27u) << saved[i];
+  EXPECT_GT(run.listingBytes, 0u);
+  EXPECT_GT(run.bytes, run.listingBytes);
+  EXPECT_GT(run.peakKib, 0);
+}
+
+}  // namespace
+}  // namespace bench
