@@ -8,7 +8,9 @@ build:
 	cmake --preset default >/dev/null
 	cmake --build --preset default -j $(JOBS)
 
-run: build
+run:
+	cmake --preset default >/dev/null
+	cmake --build --preset default -j $(JOBS) --target tirvo
 	./build/default/tirvo
 
 test: build
