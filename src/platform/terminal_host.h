@@ -53,7 +53,8 @@ class TerminalHost final : public Host {
   bool restored_ = false;
   bool inputEnded_ = false;
   int emptyReads_ = 0;
-  std::chrono::steady_clock::time_point lastPresent_{};
+  // From the start: the screen's first picture is the one a wait shows.
+  std::chrono::steady_clock::time_point lastPresent_ = std::chrono::steady_clock::now();
 };
 
 }  // namespace platform
