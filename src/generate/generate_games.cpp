@@ -22,8 +22,9 @@ std::size_t Slot(int i) {
 
 // The duplicate test can reject every game that is still possible: with
 // repeats allowed it is coarser than the count of combinations, and a
-// negative highest number makes that count larger than the games there are.
-// The search for one game gives up after this much time.
+// negative highest number makes that count larger than the games there are,
+// or a game longer than the numbers there are. The search for one game
+// gives up after this much time.
 constexpr int kSearchHundredths = 500;
 
 int HundredthsOfDay(const platform::TimeOfDay& time) {
@@ -54,16 +55,31 @@ void DrawNumber() {
   SetNumberField(static_cast<float>(std::floor(r * span + 0.5 + GameSetup.lowest)));
 }
 
-void DrawFreePositions() {
+bool OutOfTime(int start) {
+  return HundredthsSince(start) > kSearchHundredths;
+}
+
+// A game can need more different numbers than its range holds (a negative
+// highest number); then no draw ends the loop, and every so many draws the
+// clock decides.
+constexpr int kDrawsBetweenClockReadings = 1000;
+
+// False when the search for the game that began at `start` ran out of time.
+bool DrawFreePositions(int start) {
   for (int j = KeyCount() + 1; static_cast<float>(j) <= GameSetup.pickCount; ++j) {
     ReseedFromClock();
-    do {
+    for (int draws = 1;; ++draws) {
       DrawNumber();
-    } while (GameSetup.allowRepeats == 0 &&
-             RunState.gameText.find(RunState.numberField) != std::string::npos);
+      if (GameSetup.allowRepeats != 0 ||
+          RunState.gameText.find(RunState.numberField) == std::string::npos) {
+        break;
+      }
+      if (draws % kDrawsBetweenClockReadings == 0 && OutOfTime(start)) return false;
+    }
     RunState.gameNumbers[Slot(j)] = RunState.numberField;
     RunState.gameText += RunState.numberField;
   }
+  return true;
 }
 
 // True when every free number of the new game occurs in an earlier game.
@@ -89,12 +105,11 @@ bool MakeGame(int i) {
   shell::PrintNumber(static_cast<float>(i));
   shell::Locate(25, 1);
   const int start = HundredthsOfDay(platform::ReadClock());
-  PlaceKeyNumbers();
-  DrawFreePositions();
-  while (IsDuplicate(i)) {
-    if (HundredthsSince(start) > kSearchHundredths) return false;
+  for (;;) {
     PlaceKeyNumbers();
-    DrawFreePositions();
+    if (!DrawFreePositions(start)) return false;
+    if (!IsDuplicate(i)) break;
+    if (OutOfTime(start)) return false;
   }
   std::string& game = RunState.games[Slot(i)];
   game.clear();

@@ -15,7 +15,10 @@ TEST(ParseNumber, AcceptedForms) {
   for (const Case& c :
        {Case{"", 0}, Case{"   ", 0}, Case{"49", 49}, Case{" -3 ", -3}, Case{"+7", 7},
         Case{"2.5", 2.5F}, Case{".5", 0.5F}, Case{"7.", 7}, Case{"1e3", 1000}, Case{"1D2", 100},
-        Case{"-1.5E-1", -0.15F}, Case{"007", 7}, Case{"3.4e38", 3.4e38F}}) {
+        Case{"-1.5E-1", -0.15F}, Case{"007", 7}, Case{"3.4e38", 3.4e38F},
+        Case{"-3.4028234e38", -3.4028234e38F}, Case{"1.5d+2", 150},
+        // Below the smallest 32-bit value is not beyond the range: it is 0.
+        Case{"1e-50", 0}, Case{std::string(254, '0') + "7", 7}}) {
     const auto value = platform::ParseNumber(c.text);
     ASSERT_TRUE(value.has_value()) << '"' << c.text << '"';
     EXPECT_FLOAT_EQ(*value, c.value) << '"' << c.text << '"';
@@ -34,6 +37,7 @@ TEST(ParseNumber, RefusedForms) {
                            "--1",
                            "1..2",
                            "4e38",
+                           "3.4028236e38",
                            "-1e39",
                            "1e999",
                            "0x10",
@@ -122,6 +126,21 @@ TEST(LineEntry, EnterAloneIsZeroAndANonNumberInTheStayingFormRedoesBelow) {
   EXPECT_EQ(numbers, (std::vector<float>{0, 2.5F}));
 }
 
+TEST(LineEntry, TheLongestNumbersAndControlCharacters) {
+  numbers.clear();
+  Session session = Start(NumberDialogue);
+  // A control character is not typed into the line.
+  session.Type(
+      "g4\x07"
+      "9\r");
+  // Of 300 nines the entry takes 255: far beyond the 32-bit range.
+  session.Type(std::string(300, '9') + "\r");
+  EXPECT_NE(session.ScreenText().find("Redo from start"), std::string::npos)
+      << session.ScreenText();
+  session.Type(std::string(254, '0') + "7\r");
+  EXPECT_EQ(numbers, (std::vector<float>{49, 7}));
+}
+
 TEST(LineEntry, EditingKeys) {
   texts.clear();
   Session session = Start(TextDialogue);
@@ -142,6 +161,17 @@ TEST(LineEntry, EditingKeys) {
   EXPECT_EQ(texts[1], "z");
   EXPECT_EQ(texts[2], "");
   EXPECT_EQ(texts[3], std::string(255, '7'));
+}
+
+TEST(LineEntry, TextKeepsEveryCodePageCharacter) {
+  texts.clear();
+  Session session = Start(TextDialogue);
+  // Accented letters, box drawing and the rest of code page 437 are typed
+  // and echoed as they are.
+  session.Type("g\x82t\xE1\xC9\xFE\x7F\r");
+  EXPECT_EQ(session.Row(1).substr(0, 7), "\x82t\xE1\xC9\xFE\x7F ");
+  session.Type("end\r");
+  EXPECT_EQ(texts, (std::vector<std::string>{"\x82t\xE1\xC9\xFE\x7F", "end"}));
 }
 
 TEST(LineEntry, BackspaceAcrossAWrappedRow) {

@@ -1,0 +1,27 @@
+// A game of more different numbers than its range holds can never be drawn:
+// the search for it must give up in time, as every search for a game does,
+// instead of drawing for ever. The key walk found it with a negative highest
+// number, whose count of combinations lets the generator start.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/session.h"
+
+namespace {
+
+using testing_support::GameKeys;
+using testing_support::Session;
+
+TEST(ImpossibleGame, TheSearchForItGivesUp) {
+  Session session;
+  // -5 down to 1 holds seven numbers; a game of eight different ones has
+  // 495 combinations by the count, and none by drawing.
+  session.Type(GameKeys("-5", '1', "8", 'n') + "n" + "1\r" + "s");
+  EXPECT_NE(session.ScreenText().find("No other different game could be found."), std::string::npos)
+      << session.ScreenText();
+  EXPECT_NE(session.Row(25).find("Done. Press any key to continue."), std::string::npos);
+}
+
+}  // namespace
