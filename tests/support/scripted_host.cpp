@@ -69,16 +69,7 @@ std::vector<std::string> ScriptedHost::PrintJobs() const {
   return printJobs_;
 }
 
-void ScriptedHost::SetClock(platform::TimeOfDay start, int stepHundredths) {
-  std::lock_guard lock(mutex_);
-  clockHundredths_ =
-      ((start.hours * 60LL + start.minutes) * 60 + start.seconds) * 100 + start.hundredths;
-  clockStep_ = stepHundredths;
-}
-
-void ScriptedHost::Present(const platform::TextScreen&, bool) {
-  ++presents_;
-}
+void ScriptedHost::Present(const platform::TextScreen&, bool) {}
 
 HostEvent ScriptedHost::NextEvent(bool wait) {
   std::unique_lock lock(mutex_);

@@ -40,8 +40,6 @@ class ScriptedHost : public platform::Host {
   std::vector<Sound> TakeSounds();
   std::vector<std::string> PrintJobs() const;
   void FailPrinting(bool fail) { failPrinting_ = fail; }
-  void SetClock(platform::TimeOfDay start, int stepHundredths);
-  int Presents() const { return presents_; }
   // The lowest stack address seen at a key wait: a flat flow keeps it.
   std::uintptr_t DeepestWait() const;
 
@@ -70,7 +68,6 @@ class ScriptedHost : public platform::Host {
   bool failPrinting_ = false;
   long long clockHundredths_ = 12 * 360000LL;
   int clockStep_ = 1;
-  int presents_ = 0;
   std::uintptr_t deepestWait_ = UINTPTR_MAX;
 };
 
