@@ -10,15 +10,20 @@ std::string keys::Extended(unsigned char scanCode) {
   return std::string(1, '\0') + static_cast<char>(scanCode);
 }
 
-bool keys::IsExtended(const std::string& key) { return key.size() == 2 && key[0] == '\0'; }
+bool keys::IsExtended(const std::string& key) {
+  return key.size() == 2 && key[0] == '\0';
+}
 
 std::string Keyboard::Take(bool wait) {
-  if (!kept_.empty()) return std::exchange(kept_, {});
-  return FromHost(wait);
+  if (kept_.empty()) return FromHost(wait);
+  std::string key = std::move(kept_.front());
+  kept_.pop_front();
+  return key;
 }
 
 void Keyboard::CheckForBreak() {
-  if (kept_.empty()) kept_ = FromHost(false);
+  std::string key = FromHost(false);
+  if (!key.empty() && kept_.size() < kKeptKeys) kept_.push_back(std::move(key));
 }
 
 std::string Keyboard::FromHost(bool wait) {
@@ -44,13 +49,19 @@ std::string Keyboard::FromHost(bool wait) {
   }
 }
 
-std::string Keyboard::Poll() { return Take(false); }
+std::string Keyboard::Poll() {
+  typing_.clear();
+  return Take(false);
+}
 
-std::string Keyboard::Wait() { return Take(true); }
+std::string Keyboard::Wait() {
+  typing_.clear();
+  return Take(true);
+}
 
 std::string Keyboard::WaitForEntry() {
   if (typing_.empty()) {
-    std::string key = Wait();
+    std::string key = Take(true);
     if (key != keys::Extended(keys::kScanF10) || softKey_.empty()) return key;
     typing_ = softKey_;
   }
@@ -59,6 +70,8 @@ std::string Keyboard::WaitForEntry() {
   return key;
 }
 
-void Keyboard::LoadSoftKey(const std::string& text) { softKey_ = text.substr(0, kSoftKeyLength); }
+void Keyboard::LoadSoftKey(const std::string& text) {
+  softKey_ = text.substr(0, kSoftKeyLength);
+}
 
 }  // namespace platform

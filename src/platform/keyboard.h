@@ -2,6 +2,7 @@
 // The key queue: polls and waits, extended keys, the break keys and the F10
 // soft key.
 
+#include <deque>
 #include <string>
 
 #include "platform/host.h"
@@ -24,20 +25,22 @@ bool IsExtended(const std::string& key);
 class Keyboard {
  public:
   static constexpr std::size_t kSoftKeyLength = 15;
+  static constexpr std::size_t kKeptKeys = 15;
 
   Keyboard(Host& host, const TextScreen& screen) : host_(host), screen_(screen) {}
 
   // Never waits: the empty text when no key is pending. Every poll and wait
   // is a step boundary: a break key unwinds with BreakSignal, a terminating
-  // signal with ProgramExit.
+  // signal with ProgramExit. A read that is not a line entry's drops what
+  // F10 had left to type.
   std::string Poll();
   std::string Wait();
   // A wait for a line entry: F10 types its loaded text, one key at a time.
   std::string WaitForEntry();
 
   // A step boundary inside a long computation: a break key or a signal
-  // unwinds, the screen is presented now and then, and an ordinary key is
-  // kept for the next poll or wait.
+  // unwinds, the screen is presented now and then, and ordinary keys are
+  // kept for the next polls and waits (as many as the PC's key buffer held).
   void CheckForBreak();
 
   // Loads F10 with the first 15 characters of `text`.
@@ -51,8 +54,8 @@ class Keyboard {
   Host& host_;
   const TextScreen& screen_;
   std::string softKey_;
-  std::string typing_;  // what is left of an F10 expansion
-  std::string kept_;    // a key that arrived at a step boundary
+  std::string typing_;            // what is left of an F10 expansion
+  std::deque<std::string> kept_;  // keys that arrived at step boundaries
 };
 
 }  // namespace platform

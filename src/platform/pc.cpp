@@ -19,6 +19,10 @@ TimeOfDay ReadClock() {
   return pc.host.Now();
 }
 
+void StepBoundary() {
+  if (current != nullptr) current->keyboard.CheckForBreak();
+}
+
 void Delay(int milliseconds) {
   Pc& pc = ThePc();
   pc.host.Present(pc.screen, true);
@@ -26,8 +30,12 @@ void Delay(int milliseconds) {
   pc.keyboard.CheckForBreak();
 }
 
-PcInUse::PcInUse(Pc& pc) { current = &pc; }
+PcInUse::PcInUse(Pc& pc) {
+  current = &pc;
+}
 
-PcInUse::~PcInUse() { current = nullptr; }
+PcInUse::~PcInUse() {
+  current = nullptr;
+}
 
 }  // namespace platform

@@ -19,6 +19,10 @@ struct Pc {
 // The time of day; every reading is a step boundary for the break keys.
 TimeOfDay ReadClock();
 
+// A step boundary where a system call was interrupted by a signal; nothing
+// while no PC is in use.
+void StepBoundary();
+
 // Shows the screen and lets `milliseconds` of time pass.
 void Delay(int milliseconds);
 

@@ -9,9 +9,12 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <string_view>
+#include <utility>
 
 #include "platform/channels.h"
 #include "platform/failure.h"
+#include "platform/pc.h"
 
 extern char** environ;
 
@@ -73,10 +76,12 @@ void DiscardPipeSignal(const sigset_t& pipeSignal) {
   }
 }
 
-// Writes every byte. SIGPIPE is held back meanwhile, so that a reader that
-// has gone away is a failed write and never the end of the program, whatever
-// the program's SIGPIPE disposition. Returns 0 or the errno.
-int WriteAll(int fd, std::string_view bytes) {
+// Writes until every byte is written or a write fails, an interrupted one
+// included; `bytes` keeps what is left. SIGPIPE is held back meanwhile, so
+// that a reader that has gone away is a failed write and never the end of
+// the program, whatever the program's SIGPIPE disposition. Returns 0 or the
+// errno.
+int WriteAll(int fd, std::string_view& bytes) {
   sigset_t pipeSignal;
   sigemptyset(&pipeSignal);
   sigaddset(&pipeSignal, SIGPIPE);
@@ -91,7 +96,7 @@ int WriteAll(int fd, std::string_view bytes) {
     const ssize_t written = ::write(fd, bytes.data(), bytes.size());
     if (written >= 0) {
       bytes.remove_prefix(static_cast<std::size_t>(written));
-    } else if (errno != EINTR) {
+    } else {
       error = errno;
     }
   }
@@ -112,7 +117,15 @@ class SpoolerJob final : public PrintJob {
 
   void Write(std::string_view bytes) override {
     if (!Running()) Raise(failure::kDeviceFault);
-    if (WriteAll(input_, bytes) != 0) {
+    for (;;) {
+      const int error = WriteAll(input_, bytes);
+      if (error == 0) return;
+      // A signal interrupted the write: a break key or the end of the
+      // program unwinds here, and the job is thrown away with the listing.
+      if (error == EINTR) {
+        StepBoundary();
+        continue;
+      }
       // Whatever lp has read is half a listing: it must not print it.
       Abandon();
       Raise(failure::kDeviceFault);
@@ -121,7 +134,8 @@ class SpoolerJob final : public PrintJob {
 
   void Finish() override {
     if (!Running()) Raise(failure::kDeviceFault);
-    if (!CloseAndWait()) Raise(failure::kDeviceFault);
+    ::close(std::exchange(input_, -1));
+    if (!Reap(true)) Raise(failure::kDeviceFault);
   }
 
  private:
@@ -131,19 +145,20 @@ class SpoolerJob final : public PrintJob {
   // nothing of it ever sees the end of the input and submits the job.
   void Abandon() noexcept {
     killpg(lp_, SIGKILL);
-    CloseAndWait();
+    if (input_ >= 0) ::close(std::exchange(input_, -1));
+    Reap(false);
   }
 
-  // Closes lp's input and reaps it: true when it exited with status 0.
-  bool CloseAndWait() noexcept {
-    ::close(input_);
+  // Waits for lp: true when it exited with status 0. An interruptible wait
+  // is a step boundary at every signal; a job left unreaped by it is killed
+  // by the destructor.
+  bool Reap(bool interruptible) {
     int status = 0;
     pid_t reaped;
-    do {
-      reaped = waitpid(lp_, &status, 0);
-    } while (reaped < 0 && errno == EINTR);
+    while ((reaped = waitpid(lp_, &status, 0)) < 0 && errno == EINTR) {
+      if (interruptible) StepBoundary();
+    }
     lp_ = -1;
-    input_ = -1;
     return reaped > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
 

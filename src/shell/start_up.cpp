@@ -1,10 +1,10 @@
 #include "generate/random_source.h"
 #include "platform/pc.h"
+#include "setup/game_setup.h"
 #include "shell/banner_text.h"
 #include "shell/console.h"
 #include "shell/menu.h"
 #include "shell/recovery.h"
-#include "setup/game_setup.h"
 
 namespace shell {
 
@@ -72,7 +72,9 @@ void StartUp(const Dialogues& dialogues) {
   // line does not exist here: row 25 is always free.
   RunState.page = 1;
   ClearPage();
-  generate::ReseedFromClock();
+  // Read without a step boundary: a break key pending now is taken at the
+  // menu, where there is a menu to return to.
+  generate::ReseedFrom(platform::ThePc().host.Now());
   setup::GameSetup.maxGames = 100;
   RunState.numberField = "    ";
   PageStepOperation([] { Screen().SetPages(0, RunState.page); });

@@ -344,3 +344,18 @@ TEST(Generator, ANegativeHighestCannotMakeTheSearchEndless) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Generator, ABreakKeyStopsALongSearchEvenAfterAnotherKey) {
+  Session session;
+  const std::string startScreen = session.ScreenText();
+  // No game of eight different numbers exists in -5 to 1: the search runs
+  // until its time is up, unless a break key stops it.
+  session.Type(GameKeys("-5", '1', "8", 'n') + "n" + "1\r");
+  session.PressDuringOutput({Key("a"), Key("b"), testing_support::BreakKey()});
+  session.Type("s");
+  EXPECT_EQ(session.ScreenText(), startScreen);
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -197,6 +198,25 @@ TEST(SoftKey, F10TypesItsTextInALineEntryOnly) {
   session.Press({ExtendedKey(68)});
   session.Type("9\rend\r");
   EXPECT_EQ(texts, (std::vector<std::string>{"7", "12", "33", "41", "45", "49", "end"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SoftKey, WhatF10HasLeftIsDroppedByTheNextReadOfAnotherKind) {
+  Session session;
+  session.Keyboard().LoadSoftKey("7\r12\r33\r");
+  session.Type(testing_support::GameKeys("49", '1', "6", 'n') + "n");
+  session.Press({ExtendedKey(68)});
+  // "7" and Enter answered the games question; "12" is not typed into the
+  // file name asked for later.
+  session.Type(
+      "sx"
+      "s"
+      "\r");
+  EXPECT_TRUE(std::filesystem::exists(session.Directory() / "TIRVO.DTA"));
+  EXPECT_FALSE(std::filesystem::exists(session.Directory() / "12"));
 }
 
 }  // namespace

@@ -171,3 +171,18 @@ TEST(Signals, ATerminatingSignalLeavesFromAnyWait) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Recovery, ABreakKeyPendingWhileTheProgramStartsAgainIsNoCrash) {
+  failureToRaise = 11;
+  Session session = Start(RaisingDialogue);
+  const std::string startScreen = session.ScreenText();
+  session.Type("g");
+  session.PressDuringOutput({BreakKey()});
+  session.Type("x");
+  EXPECT_FALSE(session.Left());
+  EXPECT_EQ(session.ScreenText(), startScreen);
+}
+
+}  // namespace
