@@ -97,6 +97,10 @@ int FileWriter::Open(const std::string& path) {
   // Devices, FIFOs and directories are refused without being opened, and no
   // temporary file is ever made beside them.
   if (target.exists && !S_ISREG(target.status.st_mode)) return failure::kPathFileAccess;
+  // A write-protected file stays protected, as a plain overwrite would find it.
+  if (target.exists && Calls().canWrite(path_.c_str()) != 0) return CodeFor(errno);
+  // Every name of a file with several links must see the new games.
+  if (target.exists && target.status.st_nlink > 1) return OpenInPlace();
   const mode_t mode = target.exists ? (target.status.st_mode & 0777) : CreationMode();
   std::string name = DirectoryOf(path_) + "/.tirvo-save-XXXXXX";
   fd_ = Calls().mkstemp(name.data());
@@ -105,7 +109,10 @@ int FileWriter::Open(const std::string& path) {
     return CodeFor(errno);
   }
   temporary_ = name;
-  return Calls().fchmod(fd_, mode) != 0 ? CodeFor(errno) : 0;
+  if (Calls().fchmod(fd_, mode) != 0) return CodeFor(errno);
+  // The file keeps its owner and group where this process may give them.
+  if (target.exists) Calls().fchown(fd_, target.status.st_uid, target.status.st_gid);
+  return 0;
 }
 
 // A writable file in a directory where nothing can be created: the old data

@@ -25,6 +25,8 @@ SystemCalls& TheSystemCalls() {
       [](int fd, off_t length) { return ::ftruncate(fd, length); },
       [](const char* from, const char* to) { return ::rename(from, to); },
       [](const char* path) { return ::unlink(path); },
+      [](const char* path) { return ::faccessat(AT_FDCWD, path, W_OK, AT_EACCESS); },
+      [](int fd, uid_t owner, gid_t group) { return ::fchown(fd, owner, group); },
   };
   return calls;
 }

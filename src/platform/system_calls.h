@@ -24,6 +24,9 @@ struct SystemCalls {
   int (*ftruncate)(int fd, off_t length);
   int (*rename)(const char* from, const char* to);
   int (*unlink)(const char* path);
+  // Whether this process may write to `path` (faccessat with AT_EACCESS).
+  int (*canWrite)(const char* path);
+  int (*fchown)(int fd, uid_t owner, gid_t group);
 };
 
 // The table in use: the real calls unless a test replaced some.

@@ -63,6 +63,9 @@ int FailingRename(const char*, const char*) {
 int FailingTemporaryFile(char*) {
   return errno = failWith, -1;
 }
+int FailingAccess(const char*) {
+  return errno = failWith, -1;
+}
 
 TEST(SaveFaults, FailingSystemCallsKeepTheOldFile) {
   struct Case {
@@ -78,6 +81,8 @@ TEST(SaveFaults, FailingSystemCallsKeepTheOldFile) {
       {"sync error", [](platform::SystemCalls& calls) { calls.fsync = FailingSync; }, EIO, 57},
       {"rename refused", [](platform::SystemCalls& calls) { calls.rename = FailingRename; }, EACCES,
        70},
+      {"write-protected file", [](platform::SystemCalls& calls) { calls.canWrite = FailingAccess; },
+       EACCES, 70},
       {"no descriptors", [](platform::SystemCalls& calls) { calls.mkstemp = FailingTemporaryFile; },
        EMFILE, 67},
   };
@@ -126,6 +131,37 @@ TEST(SaveFaults, AReadOnlyDirectoryRefusesTheSave) {
   const std::string exit = SaveAndFail(session, "locked/x.dta");
   fs::permissions(folder, fs::perms::owner_all);
   EXPECT_EQ(exit.substr(0, 20), "Untrapped error # 70");
+}
+
+// What a save does to the file beside the games: the same as writing it
+// in place would.
+TEST(SaveFaults, ASavedFileKeepsItsLinksAndItsOwner) {
+  Session session;
+  const fs::path file = session.Directory() / "old.dta";
+  std::ofstream(file, std::ios::binary) << kOldFile;
+  fs::create_hard_link(file, session.Directory() / "other-name.dta");
+  const bool root = geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(chown(file.c_str(), 1234, 5678), 0);
+  }
+  session.Type(GameKeys("49", '1', "6", 'n') + "n" +
+               "1\rsx"
+               "sold.dta\r");
+  ASSERT_FALSE(session.Left());
+  const std::string saved = Contents(file);
+  EXPECT_EQ(saved.rfind(" 49", 0), 0u) << saved;
+  EXPECT_EQ(Contents(session.Directory() / "other-name.dta"), saved);
+  fs::remove(session.Directory() / "other-name.dta");
+  session.Type(
+      "s"
+      "old.dta\r");
+  struct stat status {};
+  ASSERT_EQ(stat(file.c_str(), &status), 0);
+  if (root) {
+    EXPECT_EQ(status.st_uid, 1234u);
+    EXPECT_EQ(status.st_gid, 5678u);
+  }
+  EXPECT_FALSE(HasTemporaryFiles(session.Directory()));
 }
 
 }  // namespace
