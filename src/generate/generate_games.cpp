@@ -92,7 +92,8 @@ bool IsDuplicate(int i) {
       RunState.computerRating += 1;
     }
     if (same == GameSetup.pickCount) {
-      RunState.computerRating -= same;
+      // The rating counts the drawn numbers of the games that are kept.
+      RunState.computerRating -= same - GameSetup.wheelCount;
       return true;
     }
   }
@@ -139,9 +140,9 @@ void SayNoMoreGames() {
 }  // namespace
 
 void GenerateGames() {
+  RunState.computerRating = 0;
   if (GameSetup.gamesWanted == 0) return;
   if (GameSetup.gamesWanted > GameSetup.maxGames) CapAtMaxGames();
-  RunState.computerRating = 0;
   OpenListing();
   for (int i = 1; static_cast<float>(i) <= GameSetup.gamesWanted; ++i) {
     if (!MakeGame(i)) {

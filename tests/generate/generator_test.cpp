@@ -359,3 +359,31 @@ TEST(Generator, ABreakKeyStopsALongSearchEvenAfterAnotherKey) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ResultsMenu, TheRatingBelongsToTheLastGeneration) {
+  Session session;
+  // A hundred games of 6 of 49 share many numbers with earlier games.
+  session.Type(GameKeys("49", '1', "6", 'n') + "n" + "100\rsx");
+  EXPECT_GT(RunState.computerRating, 0);
+  // No games: the rating of the earlier generation is gone.
+  session.Type(
+      "my"
+      "0\r"
+      "r"
+      "s");
+  EXPECT_EQ(Trimmed(session.Row(24)), shell::CentreText("Computer's rating: 0"));
+  // 1 to 6 with key numbers 2 and 5 leaves one drawn number a game: a kept
+  // game's number was in no earlier game, and a rejected one is taken off
+  // again without its key numbers, which were never counted.
+  session.Type(
+      "mn"
+      "6\r13\rnny2"
+      "2\r5\r"
+      "4\rsx");
+  EXPECT_EQ(GameSetup.gamesWanted, 4);
+  EXPECT_EQ(RunState.computerRating, 0);
+}
+
+}  // namespace
