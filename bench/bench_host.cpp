@@ -54,6 +54,11 @@ platform::TimeOfDay BenchHost::Now() {
           static_cast<int>(now / 100 % 60), static_cast<int>(now % 100)};
 }
 
+long long BenchHost::SteadyHundredths() {
+  if (clock_ == ClockKind::real) return Host::SteadyHundredths();
+  return ++hundredths_;
+}
+
 std::string BenchHost::FileSystemName(const std::string& cp437Name) {
   return (directory_ / cp437Name).string();
 }

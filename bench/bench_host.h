@@ -33,6 +33,7 @@ class BenchHost final : public platform::Host {
   void Tone(int, double) override {}
   void Sleep(int) override {}
   platform::TimeOfDay Now() override;
+  long long SteadyHundredths() override;
   std::string FileSystemName(const std::string& cp437Name) override;
   std::unique_ptr<platform::PrintJob> StartPrintJob() override;
 

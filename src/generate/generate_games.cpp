@@ -27,13 +27,8 @@ std::size_t Slot(int i) {
 // gives up after this much time.
 constexpr int kSearchHundredths = 500;
 
-int HundredthsOfDay(const platform::TimeOfDay& time) {
-  return ((time.hours * 60 + time.minutes) * 60 + time.seconds) * 100 + time.hundredths;
-}
-
-int HundredthsSince(int start) {
-  const int elapsed = HundredthsOfDay(platform::ReadClock()) - start;
-  return elapsed < 0 ? elapsed + 24 * 360000 : elapsed;
+long long HundredthsSince(long long start) {
+  return platform::ReadSteadyClock() - start;
 }
 
 int KeyCount() {
@@ -55,7 +50,7 @@ void DrawNumber() {
   SetNumberField(static_cast<float>(std::floor(r * span + 0.5 + GameSetup.lowest)));
 }
 
-bool OutOfTime(int start) {
+bool OutOfTime(long long start) {
   return HundredthsSince(start) > kSearchHundredths;
 }
 
@@ -65,7 +60,7 @@ bool OutOfTime(int start) {
 constexpr int kDrawsBetweenClockReadings = 1000;
 
 // False when the search for the game that began at `start` ran out of time.
-bool DrawFreePositions(int start) {
+bool DrawFreePositions(long long start) {
   for (int j = KeyCount() + 1; static_cast<float>(j) <= GameSetup.pickCount; ++j) {
     ReseedFromClock();
     for (int draws = 1;; ++draws) {
@@ -105,7 +100,7 @@ bool MakeGame(int i) {
   shell::Locate(25, 1);
   shell::PrintNumber(static_cast<float>(i));
   shell::Locate(25, 1);
-  const int start = HundredthsOfDay(platform::ReadClock());
+  const long long start = platform::ReadSteadyClock();
   for (;;) {
     PlaceKeyNumbers();
     if (!DrawFreePositions(start)) return false;

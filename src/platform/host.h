@@ -2,6 +2,7 @@
 // Everything outside the process, behind one small interface: the terminal
 // in the program, a scripted stand-in in the tests.
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -41,6 +42,14 @@ class Host {
   virtual void Tone(int hertz, double ticks) = 0;
   virtual void Sleep(int milliseconds) = 0;
   virtual TimeOfDay Now() = 0;
+  // A steady count of hundredths of a second, for the time a search takes:
+  // unlike the time of day it never jumps with the clock's settings.
+  virtual long long SteadyHundredths() {
+    using Hundredths = std::chrono::duration<long long, std::centi>;
+    return std::chrono::duration_cast<Hundredths>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  }
   // The operating system's name for a file name the player typed (code page
   // 437). May raise the failure of a name that must not be used.
   virtual std::string FileSystemName(const std::string& cp437Name) = 0;

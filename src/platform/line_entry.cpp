@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 
@@ -13,7 +14,9 @@ namespace platform {
 
 namespace {
 
-bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+bool IsDigit(char c) {
+  return std::isdigit(static_cast<unsigned char>(c)) != 0;
+}
 
 // The cell that holds the last typed character.
 Position LastTyped(const TextScreen& screen) {
@@ -62,8 +65,17 @@ std::string TypeLine() {
   return line;
 }
 
+// Where the last entry's prompt was written, and how far the page had
+// scrolled then.
+struct PromptPlace {
+  int row = 1;
+  std::uint64_t scrolls = 0;
+};
+PromptPlace lastPrompt;
+
 std::string Entry(std::string_view prompt, bool questionMark, EntryForm form) {
   TextScreen& screen = ThePc().screen;
+  lastPrompt = {screen.Row(), screen.Scrolls()};
   screen.Print(prompt);
   if (questionMark) screen.Print("? ");
   std::string line = TypeLine();
@@ -123,6 +135,13 @@ float ReadNumber(std::string_view prompt, EntryForm form) {
 
 std::string ReadText(std::string_view prompt, bool questionMark, EntryForm form) {
   return Entry(prompt, questionMark, form);
+}
+
+int LastEntryRow() {
+  const std::uint64_t scrolled = ThePc().screen.Scrolls() - lastPrompt.scrolls;
+  return scrolled >= static_cast<std::uint64_t>(lastPrompt.row)
+             ? 1
+             : lastPrompt.row - static_cast<int>(scrolled);
 }
 
 }  // namespace platform

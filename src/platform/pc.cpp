@@ -19,6 +19,12 @@ TimeOfDay ReadClock() {
   return pc.host.Now();
 }
 
+long long ReadSteadyClock() {
+  Pc& pc = ThePc();
+  pc.keyboard.CheckForBreak();
+  return pc.host.SteadyHundredths();
+}
+
 void StepBoundary() {
   if (current != nullptr) current->keyboard.CheckForBreak();
 }

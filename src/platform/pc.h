@@ -19,6 +19,9 @@ struct Pc {
 // The time of day; every reading is a step boundary for the break keys.
 TimeOfDay ReadClock();
 
+// The steady time in hundredths of a second; a step boundary like ReadClock.
+long long ReadSteadyClock();
+
 // A step boundary where a system call was interrupted by a signal; nothing
 // while no PC is in use.
 void StepBoundary();

@@ -48,7 +48,9 @@ void TextScreen::SetCursorVisible(bool visible) {
   Changed();
 }
 
-Cell& TextScreen::CellAt(int row, int column) { return Written()[Index(row, column)]; }
+Cell& TextScreen::CellAt(int row, int column) {
+  return Written()[Index(row, column)];
+}
 
 const Cell& TextScreen::At(int page, int row, int column) const {
   return pages_.at(static_cast<std::size_t>(page))[Index(row, column)];
@@ -63,6 +65,7 @@ std::string TextScreen::RowText(int page, int row) const {
 }
 
 void TextScreen::ScrollUp(int lastRow) {
+  ++scrolls_;
   Page& page = Written();
   auto first = page.begin();
   std::copy(first + kColumns, first + lastRow * kColumns, first);
@@ -101,7 +104,8 @@ void TextScreen::EndLine(Scrolling scrolling) {
 
 void TextScreen::MoveToColumn(int column, Scrolling scrolling) {
   if (Column() > column) EndLine(scrolling);
-  if (Column() < column) Print(std::string(static_cast<std::size_t>(column - Column()), ' '), scrolling);
+  if (Column() < column)
+    Print(std::string(static_cast<std::size_t>(column - Column()), ' '), scrolling);
 }
 
 }  // namespace platform

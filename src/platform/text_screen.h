@@ -63,6 +63,9 @@ class TextScreen {
   const Cell& At(int page, int row, int column) const;
   // The characters of one row (code page 437), all 80 of them.
   std::string RowText(int page, int row) const;
+  // How many times the written pages have scrolled: a row remembered
+  // before moves up by the difference.
+  std::uint64_t Scrolls() const { return scrolls_; }
   // Changes with every change of what the shown page looks like.
   std::uint64_t Version() const { return version_; }
 
@@ -83,6 +86,7 @@ class TextScreen {
   bool pending_ = false;  // a write filled column 80; the next one wraps
   bool cursorVisible_ = false;
   std::uint64_t version_ = 0;
+  std::uint64_t scrolls_ = 0;
 };
 
 }  // namespace platform

@@ -19,24 +19,22 @@ using shell::PrintNumber;
 
 // A number the 4-character game field cannot hold would be listed, saved
 // and compared as another number.
-bool FitsAGameField(float number) { return shell::NumberText(number).size() <= 4; }
-
-// After a normal entry, the question stands on the row above the cursor.
-void ReAskOnTheRowAbove() {
-  shell::Locate(shell::Screen().Row() - 1, 1);
-  shell::ReAskOnSameRow();
+bool FitsAGameField(float number) {
+  return shell::NumberText(number).size() <= 4;
 }
 
 // False when the player quits with 0.
 bool AskHighest() {
   for (;;) {
-    const float highest = ReadNumber("Highest valid number in game (Enter 0 to quit)", EntryForm::normal);
+    const float highest =
+        ReadNumber("Highest valid number in game (Enter 0 to quit)", EntryForm::normal);
     if (highest == 0) return false;
     if (FitsAGameField(highest)) {
       GameSetup.highest = highest;
       return true;
     }
-    ReAskOnTheRowAbove();
+    shell::Locate(platform::LastEntryRow(), 1);
+    shell::ReAskOnSameRow();
   }
 }
 
@@ -89,7 +87,8 @@ void OfferOdds() {
 
 void OfferWheel() {
   shell::EndLine();
-  if (shell::AskYesNo("Do you want to Wheel some numbers [Y/N]? ", shell::OtherKeys::ignore) == "y") {
+  if (shell::AskYesNo("Do you want to Wheel some numbers [Y/N]? ", shell::OtherKeys::ignore) ==
+      "y") {
     SetUpWheel();
   } else {
     GameSetup.wheelCount = 0;

@@ -97,6 +97,17 @@ TEST(GameSetupDialogue, AHighestTooWideForAGameFieldIsAskedAgain) {
   EXPECT_EQ(Trimmed(session.Row(2)), "Lowest valid number [0/1]?");
 }
 
+TEST(GameSetupDialogue, AWrappedReplyIsAskedAgainOnTheQuestionsRow) {
+  Session session;
+  session.Type("g" + std::string(32, ' ') + "1000\r");
+  EXPECT_EQ(session.Host().TakeSounds(), (std::vector<Sound>{kBeep}));
+  EXPECT_EQ(Trimmed(session.Row(1)), "Highest valid number in game (Enter 0 to quit)?");
+  EXPECT_EQ(session.Cursor(), (platform::Position{1, 49}));
+  session.Type("49\r");
+  EXPECT_EQ(GameSetup.highest, 49);
+  EXPECT_EQ(Trimmed(session.Row(2)), "Lowest valid number [0/1]?");
+}
+
 TEST(GameSetupDialogue, CountsAndCap) {
   struct Case {
     std::string highest;

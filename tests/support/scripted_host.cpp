@@ -116,6 +116,12 @@ platform::TimeOfDay ScriptedHost::Now() {
           static_cast<int>(now / 100 % 60), static_cast<int>(now % 100)};
 }
 
+// The same clock, never wrapping at midnight.
+long long ScriptedHost::SteadyHundredths() {
+  std::lock_guard lock(mutex_);
+  return clockHundredths_ += clockStep_;
+}
+
 std::string ScriptedHost::FileSystemName(const std::string& cp437Name) {
   const std::filesystem::path name(cp437Name);
   for (const auto& part : name) {

@@ -49,6 +49,7 @@ class ScriptedHost : public platform::Host {
   void Tone(int hertz, double ticks) override;
   void Sleep(int milliseconds) override;
   platform::TimeOfDay Now() override;
+  long long SteadyHundredths() override;
   std::string FileSystemName(const std::string& cp437Name) override;
   std::unique_ptr<platform::PrintJob> StartPrintJob() override;
 
