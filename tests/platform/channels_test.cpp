@@ -20,9 +20,12 @@
 #include "platform/pc.h"
 #include "platform/spooler.h"
 #include "platform/system_calls.h"
+#include "support/failure_of.h"
 
 namespace platform {
 namespace {
+
+using testing_support::FailureOf;
 
 namespace fs = std::filesystem;
 
@@ -76,16 +79,6 @@ std::string MakeTemporaryDirectory() {
   std::string name = (fs::temp_directory_path() / "tirvo-channels-XXXXXX").string();
   if (mkdtemp(name.data()) == nullptr) ADD_FAILURE() << "mkdtemp: " << errno;
   return name;
-}
-
-// The failure code that `action` raised, or 0.
-int FailureOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Failure& failure) {
-    return failure.code;
-  }
-  return 0;
 }
 
 // Kills the test instead of letting an open or a read hang for ever.

@@ -23,9 +23,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/failure.h"
+#include "support/failure_of.h"
 
 namespace platform {
 namespace {
+
+using testing_support::FailureOf;
 
 namespace fs = std::filesystem;
 
@@ -54,16 +57,6 @@ echo $! >"$d/reader"
 wait $!
 exit )" + (behaviour == Lp::refuses ? "1" : "0") +
          "\n";
-}
-
-// The failure code an action raised, or 0.
-int FailureOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Failure& failure) {
-    return failure.code;
-  }
-  return 0;
 }
 
 // Waits a bounded time for a condition that another process or thread brings about.

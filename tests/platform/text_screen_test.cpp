@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/failure.h"
+#include "support/failure_of.h"
 
 namespace {
 
@@ -123,12 +124,7 @@ TEST(TextPages, WrittenAndShownPagesAreIndependent) {
 
 TEST(TextPages, AMissingPageIsFailure5AndChangesNothing) {
   TextScreen single(1);
-  try {
-    single.SetPages(0, 1);
-    FAIL() << "no failure";
-  } catch (const platform::Failure& failure) {
-    EXPECT_EQ(failure.code, 5);
-  }
+  EXPECT_EQ(testing_support::FailureOf([&] { single.SetPages(0, 1); }), 5);
   EXPECT_EQ(single.ShownPage(), 0);
   EXPECT_THROW(single.Locate(26, 1), platform::Failure);
 }

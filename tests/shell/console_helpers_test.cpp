@@ -4,6 +4,7 @@
 
 #include "platform/failure.h"
 #include "shell/console.h"
+#include "support/failure_of.h"
 #include "support/session.h"
 
 namespace {
@@ -23,12 +24,7 @@ TEST(CentreText, PutsHalfTheFreeColumnsInFront) {
 }
 
 TEST(CentreText, MoreThan80CharactersIsFailure5) {
-  try {
-    CentreText(std::string(81, 'x'));
-    FAIL() << "no failure";
-  } catch (const platform::Failure& failure) {
-    EXPECT_EQ(failure.code, 5);
-  }
+  EXPECT_EQ(testing_support::FailureOf([] { CentreText(std::string(81, 'x')); }), 5);
 }
 
 TEST(NumberText, SingleAndDoubleWidth) {
@@ -36,11 +32,11 @@ TEST(NumberText, SingleAndDoubleWidth) {
     float value;
     const char* text;
   };
-  for (const Case& c : {Case{7, " 7"}, Case{49, " 49"}, Case{-3, "-3"}, Case{0, " 0"},
-                        Case{-0.0F, " 0"}, Case{0.5F, " 0.5"}, Case{2.5F, " 2.5"},
-                        Case{9999999, " 9999999"}, Case{1e7F, " 1E+07"},
-                        Case{12345678, " 1.234568E+07"}, Case{0.1F, " 0.1"},
-                        Case{0.00001F, " 1E-05"}, Case{-7.25F, "-7.25"}}) {
+  for (const Case& c :
+       {Case{7, " 7"}, Case{49, " 49"}, Case{-3, "-3"}, Case{0, " 0"}, Case{-0.0F, " 0"},
+        Case{0.5F, " 0.5"}, Case{2.5F, " 2.5"}, Case{9999999, " 9999999"}, Case{1e7F, " 1E+07"},
+        Case{12345678, " 1.234568E+07"}, Case{0.1F, " 0.1"}, Case{0.00001F, " 1E-05"},
+        Case{-7.25F, "-7.25"}}) {
     EXPECT_EQ(NumberText(c.value), c.text) << c.value;
   }
   struct WideCase {
@@ -49,10 +45,9 @@ TEST(NumberText, SingleAndDoubleWidth) {
   };
   for (const WideCase& c :
        {WideCase{13983816, " 13983816"}, WideCase{999999999999999.0, " 999999999999999"},
-        WideCase{1234567890123456.0, " 1234567890123456"},
-        WideCase{1e16, " 1D+16"}, WideCase{1e17, " 1D+17"},
-        WideCase{12345678901234567.0, " 1.234567890123457D+16"}, WideCase{-2, "-2"},
-        WideCase{4.08, " 4.08"}}) {
+        WideCase{1234567890123456.0, " 1234567890123456"}, WideCase{1e16, " 1D+16"},
+        WideCase{1e17, " 1D+17"}, WideCase{12345678901234567.0, " 1.234567890123457D+16"},
+        WideCase{-2, "-2"}, WideCase{4.08, " 4.08"}}) {
     EXPECT_EQ(NumberText(c.value), c.text) << c.value;
   }
 }
@@ -81,7 +76,8 @@ void Idle() {}
 
 TEST(ConsoleHelpers, BlankToLineEndAndGetKey) {
   probe = {};
-  testing_support::Session session({.pages = 2, .dialogues = shell::Dialogues{ProbeDialogue, Idle, Idle}});
+  testing_support::Session session(
+      {.pages = 2, .dialogues = shell::Dialogues{ProbeDialogue, Idle, Idle}});
   session.Type("g");
   EXPECT_EQ(probe.blanksAt1, std::string(79, ' '));
   EXPECT_EQ(probe.blanksAt68, std::string(12, ' '));
