@@ -6,8 +6,11 @@
 
 #include "platform/failure.h"
 #include "setup/game_setup.h"
+#include "support/failure_of.h"
 
 namespace {
+
+using testing_support::FailureOf;
 
 using setup::GameSetup;
 
@@ -19,16 +22,6 @@ class Counts : public ::testing::Test {
     GameSetup.poolSize = poolSize;
     GameSetup.drawCount = drawCount;
     GameSetup.allowRepeats = allowRepeats;
-  }
-
-  // The failure code the count raised, 0 when it raised none.
-  static int FailureOf(void (*count)()) {
-    try {
-      count();
-    } catch (const platform::Failure& failure) {
-      return failure.code;
-    }
-    return 0;
   }
 };
 
