@@ -53,6 +53,9 @@ int main() {
     return kNoTerminal;
   }
   std::setlocale(LC_ALL, "");
+  // The terminal's characters come from the locale, but numbers are always
+  // read and written with a decimal point.
+  std::setlocale(LC_NUMERIC, "C");
   // A print job whose spooler has gone reports EPIPE instead of ending Tirvo.
   std::signal(SIGPIPE, SIG_IGN);
 

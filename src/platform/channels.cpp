@@ -191,6 +191,8 @@ struct InputChannel::Source {
       const ssize_t got = TheSystemCalls().read(fd, bytes.data(), bytes.size());
       if (got < 0 && errno == EINTR) continue;
       if (got < 0) Raise(FailureForErrno(errno, Access::reading));
+      // However long a line or a file, reading it yields to the break keys.
+      StepBoundary();
       next = 0;
       end = static_cast<std::size_t>(got);
       return got > 0;

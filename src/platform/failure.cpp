@@ -5,7 +5,9 @@
 
 namespace platform {
 
-void Raise(int code, int line) { throw Failure{code, line}; }
+void Raise(int code, int line) {
+  throw Failure{code, line};
+}
 
 int CheckedInt(double value, int line) {
   if (!(value >= static_cast<double>(std::numeric_limits<int>::min()) &&

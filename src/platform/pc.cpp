@@ -1,6 +1,8 @@
 #include "platform/pc.h"
 
 #include <cassert>
+#include <chrono>
+#include <thread>
 
 namespace platform {
 
@@ -30,10 +32,13 @@ void StepBoundary() {
 }
 
 void Delay(int milliseconds) {
-  Pc& pc = ThePc();
-  pc.host.Present(pc.screen, true);
-  pc.host.Sleep(milliseconds);
-  pc.keyboard.CheckForBreak();
+  if (current == nullptr) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    return;
+  }
+  current->host.Present(current->screen, true);
+  current->host.Sleep(milliseconds);
+  current->keyboard.CheckForBreak();
 }
 
 PcInUse::PcInUse(Pc& pc) {

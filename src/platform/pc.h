@@ -26,7 +26,8 @@ long long ReadSteadyClock();
 // while no PC is in use.
 void StepBoundary();
 
-// Shows the screen and lets `milliseconds` of time pass.
+// Shows the screen, lets `milliseconds` of time pass and is a step
+// boundary; while no PC is in use it only lets the time pass.
 void Delay(int milliseconds);
 
 // The PC in use; installed for the length of a run by PcInUse.

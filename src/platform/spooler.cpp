@@ -106,6 +106,9 @@ int WriteAll(int fd, std::string_view& bytes) {
   return error;
 }
 
+// How long a job waits for lp between looks at the keyboard.
+constexpr int kPatience = 20;
+
 class SpoolerJob final : public PrintJob {
  public:
   SpoolerJob(pid_t lp, int input) : lp_(lp), input_(input) {}
@@ -120,10 +123,15 @@ class SpoolerJob final : public PrintJob {
     for (;;) {
       const int error = WriteAll(input_, bytes);
       if (error == 0) return;
-      // A signal interrupted the write: a break key or the end of the
-      // program unwinds here, and the job is thrown away with the listing.
+      // A signal interrupted the write, or lp is not reading yet: a break key
+      // or the end of the program unwinds here, and the job is thrown away
+      // with the listing.
       if (error == EINTR) {
         StepBoundary();
+        continue;
+      }
+      if (error == EAGAIN) {
+        Delay(kPatience);
         continue;
       }
       // Whatever lp has read is half a listing: it must not print it.
@@ -150,13 +158,20 @@ class SpoolerJob final : public PrintJob {
   }
 
   // Waits for lp: true when it exited with status 0. An interruptible wait
-  // is a step boundary at every signal; a job left unreaped by it is killed
-  // by the destructor.
+  // looks at the keyboard every little while, since a typed Ctrl+C wakes no
+  // system call; a job left unreaped by it is killed by the destructor.
   bool Reap(bool interruptible) {
     int status = 0;
     pid_t reaped;
-    while ((reaped = waitpid(lp_, &status, 0)) < 0 && errno == EINTR) {
-      if (interruptible) StepBoundary();
+    for (;;) {
+      reaped = waitpid(lp_, &status, interruptible ? WNOHANG : 0);
+      if (reaped == 0) {
+        Delay(kPatience);
+      } else if (reaped < 0 && errno == EINTR) {
+        if (interruptible) StepBoundary();
+      } else {
+        break;
+      }
     }
     lp_ = -1;
     return reaped > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -174,6 +189,9 @@ std::unique_ptr<PrintJob> StartSpoolerJob() {
   pid_t lp = -1;
   const int error = SpawnLp(pipeEnds[0], lp);
   ::close(pipeEnds[0]);
+  // Writes that would wait for lp return instead, so the wait can look at
+  // the keyboard.
+  if (error == 0) fcntl(pipeEnds[1], F_SETFL, O_NONBLOCK);
   if (error != 0) {
     ::close(pipeEnds[1]);
     Raise(FailureOfSpawn(error));

@@ -2,6 +2,7 @@
 
 #include <langinfo.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <term.h>
 #include <unistd.h>
 
@@ -26,8 +27,6 @@ constexpr double kTicksPerSecond = 18.2;
 constexpr double kLongestTone = 65535;  // ticks: the PC's own limit
 // ncurses waits this long after an Esc for the rest of a key sequence.
 constexpr int kEscapeDelay = 25;
-// A readable terminal that repeatedly gives no key has hung up.
-constexpr int kEmptyReadsAtHangUp = 3;
 
 bool IsLinuxConsole() {
   const char* term = std::getenv("TERM");
@@ -72,6 +71,12 @@ std::unique_ptr<TerminalHost> TerminalHost::Open() {
   tcgetattr(STDIN_FILENO, &startModes);
   SCREEN* terminal = newterm(nullptr, stdout, stdin);
   if (terminal == nullptr) return nullptr;
+  // A terminal that cannot place its cursor (TERM=dumb) cannot show a page.
+  if (Capability("cup").empty()) {
+    endwin();
+    delscreen(terminal);
+    return nullptr;
+  }
   StartCurses();
   return std::unique_ptr<TerminalHost>(new TerminalHost(terminal, startModes));
 }
@@ -119,7 +124,6 @@ HostEvent TerminalHost::NextEvent(bool wait) {
     wint_t key = 0;
     int status = wget_wch(stdscr, &key);
     if (status != ERR) {
-      emptyReads_ = 0;
       if (status == KEY_CODE_YES && key == KEY_RESIZE) {
         display_.Resized();
         continue;
@@ -140,8 +144,11 @@ TerminalHost::Input TerminalHost::WaitForInput(bool wait) {
   const short input = watched[0].revents;
   if ((input & (POLLHUP | POLLERR | POLLNVAL)) != 0) return Input::ended;
   if ((input & POLLIN) == 0) return Input::none;
-  // Readable, yet ncurses keeps finding nothing: the end of input.
-  return ++emptyReads_ >= kEmptyReadsAtHangUp ? Input::ended : Input::ready;
+  // Readable with no byte to read is the end of input; bytes that make no key
+  // (a stray 8-bit byte) are only read and dropped.
+  int waiting = 0;
+  if (ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting == 0) return Input::ended;
+  return Input::ready;
 }
 
 void TerminalHost::Beep() {

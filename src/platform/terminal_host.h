@@ -52,7 +52,6 @@ class TerminalHost final : public Host {
   const bool linuxConsole_;
   bool restored_ = false;
   bool inputEnded_ = false;
-  int emptyReads_ = 0;
   // From the start: the screen's first picture is the one a wait shows.
   std::chrono::steady_clock::time_point lastPresent_ = std::chrono::steady_clock::now();
 };

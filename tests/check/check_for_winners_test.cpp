@@ -177,8 +177,9 @@ TEST(CheckForWinners, ThePrinterGetsTheHeaderTheScreenShows) {
   WriteFile(session.Directory() / "ref.dta", SavedFile(49, 6, {kReferenceGame, other}));
   const std::string keys = CheckKeys("ref.dta", {"7", "12", "20", "33"}) + "y";
   // On the screen a key pauses the listing after the current line.
+  session.Type(keys);
   session.PressDuringOutput({Key("k")});
-  session.Type(keys + "s");
+  session.Type("s");
   EXPECT_EQ(session.Row(1).substr(67, 12), "PAUSE ACTIVE");
   EXPECT_EQ(session.Row(24), RowOf(MatchLine(kReferenceGame, 3)));
   session.Type("x");
@@ -188,8 +189,9 @@ TEST(CheckForWinners, ThePrinterGetsTheHeaderTheScreenShows) {
   session.Type("x");
 
   session.Host().TakeSounds();
+  session.Type(keys);
   session.PressDuringOutput({Key("k")});
-  session.Type(keys + "p");
+  session.Type("p");
   // The prompt and the pause are on the screen; the key did not pause the printer.
   EXPECT_EQ(Trimmed(session.Row(10)), CentreText("Printing your numbers. Please wait."));
   EXPECT_EQ(session.Row(25), kClosingPrompt);

@@ -132,6 +132,16 @@ TEST(MalformedFiles, ABreakKeyStopsTheReadingOfALongFileWithoutGames) {
   EXPECT_TRUE(session.Host().PrintJobs().empty());
 }
 
+TEST(MalformedFiles, ABreakKeyStopsTheReadingOfOneEndlessLine) {
+  Session session;
+  // 64 MB without a line end: the heading line alone.
+  WriteFile(session.Directory() / "one line.dta", std::string(64 << 20, '7'));
+  const std::string startScreen = session.ScreenText();
+  session.PressDuringOutput({testing_support::BreakKey()});
+  session.Type("vone line.dta\r");
+  EXPECT_EQ(session.ScreenText(), startScreen);
+}
+
 // Random bytes, biased towards what a saved file is made of, viewed and
 // checked: the program always comes back to the menu.
 TEST(MalformedFiles, RandomBytesAlwaysComeBackToTheMenu) {

@@ -70,6 +70,25 @@ TEST_F(Tirvo, BreakKeysAtTheMenuLeaveTheMenuAsItWas) {
   EXPECT_EQ(session.WaitForExitStatus(), 0);
 }
 
+TEST_F(Tirvo, BytesThatMakeNoKeyAreDroppedAndTheProgramGoesOn) {
+  ASSERT_TRUE(session.WaitUntilIdle());
+  const Rows menu = session.Screen();
+  // An 8-bit byte from a Latin-1 terminal or a Meta key is no UTF-8 key.
+  for (int i = 0; i < 5; ++i) {
+    session.SendKeys({"-H", "ff"});
+    ASSERT_TRUE(session.WaitUntilIdle());
+  }
+  EXPECT_EQ(session.Screen(), menu) << Dump(session.Screen());
+  session.SendKeys({"e"});
+  EXPECT_EQ(session.WaitForExitStatus(), 0);
+}
+
+TEST(TirvoOnADumbTerminal, SaysSoAndFails) {
+  TmuxSession session;
+  session.StartTirvo({"TERM=dumb"});
+  EXPECT_EQ(session.WaitForExitStatus(), 2);
+}
+
 TEST_F(Tirvo, ASmallWindowShowsANoticeAndTheScreenComesBackWhenItGrows) {
   ASSERT_TRUE(session.WaitUntilIdle());
   const Rows menu = session.Screen();

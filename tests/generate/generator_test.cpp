@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -384,6 +385,41 @@ TEST(ResultsMenu, TheRatingBelongsToTheLastGeneration) {
       "4\rsx");
   EXPECT_EQ(GameSetup.gamesWanted, 4);
   EXPECT_EQ(RunState.computerRating, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// PATH holds only a stand-in `lp` for the length of a test.
+class StandInSpooler {
+ public:
+  StandInSpooler(const std::filesystem::path& directory, const std::string& script)
+      : saved_(std::getenv("PATH")) {
+    const std::filesystem::path lp = directory / "lp";
+    std::ofstream(lp) << "#!/bin/sh\n" << script << "\n";
+    std::filesystem::permissions(lp, std::filesystem::perms::owner_all);
+    setenv("PATH", directory.c_str(), 1);
+  }
+  ~StandInSpooler() { setenv("PATH", saved_.c_str(), 1); }
+
+ private:
+  std::string saved_;
+};
+
+TEST(Printing, ABreakKeyWhileTheSpoolerTakesItsTimeReturnsToTheMenu) {
+  Session session;
+  const std::filesystem::path spooler = session.Directory() / "bin";
+  std::filesystem::create_directory(spooler);
+  // The job is read, and then lp does not end.
+  const StandInSpooler lp(spooler, "/bin/cat > /dev/null; exec /bin/sleep 600");
+  session.Host().UseSystemSpooler();
+  const std::string startScreen = session.ScreenText();
+  session.Type(GameKeys("49", '1', "6", 'n') + "n" + "1\rp");
+  session.PressDuringOutput({testing_support::BreakKey()});
+  session.Type("xq");
+  EXPECT_EQ(session.ScreenText(), startScreen);
+  EXPECT_FALSE(session.Left());
 }
 
 }  // namespace

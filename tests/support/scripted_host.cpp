@@ -133,6 +133,7 @@ std::string ScriptedHost::FileSystemName(const std::string& cp437Name) {
 }
 
 std::unique_ptr<platform::PrintJob> ScriptedHost::StartPrintJob() {
+  if (systemSpooler_) return platform::StartSpoolerJob();
   return std::make_unique<Job>(*this, failPrinting_);
 }
 

@@ -40,6 +40,8 @@ class ScriptedHost : public platform::Host {
   std::vector<Sound> TakeSounds();
   std::vector<std::string> PrintJobs() const;
   void FailPrinting(bool fail) { failPrinting_ = fail; }
+  // Print jobs go to the system's spooler, `lp` on PATH, instead of the record.
+  void UseSystemSpooler() { systemSpooler_ = true; }
   // The lowest stack address seen at a key wait: a flat flow keeps it.
   std::uintptr_t DeepestWait() const;
 
@@ -67,6 +69,7 @@ class ScriptedHost : public platform::Host {
   std::vector<Sound> sounds_;
   std::vector<std::string> printJobs_;
   bool failPrinting_ = false;
+  bool systemSpooler_ = false;
   long long clockHundredths_ = 12 * 360000LL;
   int clockStep_ = 1;
   std::uintptr_t deepestWait_ = UINTPTR_MAX;
