@@ -32,6 +32,8 @@ void ReseedFrom(const platform::TimeOfDay& time) {
   RandomSource.state = ((w2 ^ w3) << 8) | (RandomSource.state & 0xFF);
 }
 
-void ReseedFromClock() { ReseedFrom(platform::ReadClock()); }
+void ReseedFromClock() {
+  ReseedFrom(platform::ReadClock());
+}
 
 }  // namespace generate

@@ -7,7 +7,9 @@ namespace shell {
 
 namespace {
 
-std::string Repeat(char c, int count) { return std::string(static_cast<std::size_t>(count), c); }
+std::string Repeat(char c, int count) {
+  return std::string(static_cast<std::size_t>(count), c);
+}
 
 // Code page 437 box characters of the logo.
 constexpr char kDoubleDownRight = '\xC9';
@@ -45,8 +47,7 @@ const std::array<std::string, kBannerLines>& Lines() {
       "Play for fun, and never stake more than you can afford to lose.",
       "Choose G, V, C or E from the menu above.",
       kDoubleDownRight + Repeat(kDoubleHorizontal, kInnerWidth + 4) + kDoubleLeftSingleDown,
-      std::string{kDoubleVertical, ' ', kSingleDownRight} +
-          Repeat(kSingleHorizontal, kInnerWidth) +
+      std::string{kDoubleVertical, ' ', kSingleDownRight} + Repeat(kSingleHorizontal, kInnerWidth) +
           std::string{kSingleLeftDoubleDown, ' ', kSingleVertical},
       InnerRow("  T  I  R  V  O   lottery number picker "),
       std::string{kDoubleVertical, ' ', kDoubleRightSingleUp} +
@@ -67,6 +68,8 @@ std::string ReadBannerText() {
   return line;
 }
 
-void SetBannerReader(int line) { nextLine = line; }
+void SetBannerReader(int line) {
+  nextLine = line;
+}
 
 }  // namespace shell

@@ -12,8 +12,8 @@ namespace shell {
 
 // The run-wide values that a restart sets back to zero or empty.
 struct RunValues {
-  int page = 0;          // the page dialogues work on: 1, or 0 on a single-page display
-  std::string key;       // the last key read
+  int page = 0;     // the page dialogues work on: 1, or 0 on a single-page display
+  std::string key;  // the last key read
   std::string numberField;
   std::string gameText;
   std::array<std::string, 11> gameNumbers{};  // positions 1 to pickCount

@@ -3,26 +3,42 @@
 
 namespace shell {
 
-platform::TextScreen& Screen() { return platform::ThePc().screen; }
+platform::TextScreen& Screen() {
+  return platform::ThePc().screen;
+}
 
-void Print(std::string_view text) { Screen().Print(text); }
+void Print(std::string_view text) {
+  Screen().Print(text);
+}
 
-void EndLine() { Screen().EndLine(); }
+void EndLine() {
+  Screen().EndLine();
+}
 
 void PrintLine(std::string_view text) {
   Print(text);
   EndLine();
 }
 
-void PrintNumber(float value) { Print(NumberText(value) + " "); }
+void PrintNumber(float value) {
+  Print(NumberText(value) + " ");
+}
 
-void Locate(int row, int column) { Screen().Locate(row, column); }
+void Locate(int row, int column) {
+  Screen().Locate(row, column);
+}
 
-void ClearPage() { Screen().Clear(); }
+void ClearPage() {
+  Screen().Clear();
+}
 
-void MoveToColumn(int column) { Screen().MoveToColumn(column); }
+void MoveToColumn(int column) {
+  Screen().MoveToColumn(column);
+}
 
-void Beep() { platform::ThePc().host.Beep(); }
+void Beep() {
+  platform::ThePc().host.Beep();
+}
 
 void ShowMessageRow(std::string_view text) {
   Locate(platform::TextScreen::kRows, 1);
@@ -37,7 +53,9 @@ void ReAskOnSameRow() {
   Locate(Screen().Row(), 1);
 }
 
-void EchoKey() { PrintLine(RunState.key); }
+void EchoKey() {
+  PrintLine(RunState.key);
+}
 
 std::string AskYesNo(std::string_view question, OtherKeys otherKeys) {
   Print(question);

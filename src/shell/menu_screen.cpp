@@ -8,7 +8,9 @@ namespace shell {
 
 namespace {
 
-std::string FrameRow(char left, char right) { return left + std::string(78, '\xCD') + right; }
+std::string FrameRow(char left, char right) {
+  return left + std::string(78, '\xCD') + right;
+}
 
 void MenuFrame() {
   Locate(1, 1);

@@ -53,8 +53,12 @@ std::string Format(double value, NumberStyle style) {
 
 }  // namespace
 
-std::string NumberText(float value) { return Format(static_cast<double>(value), kSingle); }
+std::string NumberText(float value) {
+  return Format(static_cast<double>(value), kSingle);
+}
 
-std::string NumberText(double value) { return Format(value, kDouble); }
+std::string NumberText(double value) {
+  return Format(value, kDouble);
+}
 
 }  // namespace shell

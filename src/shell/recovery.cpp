@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "setup/game_setup.h"
 #include "shell/banner_text.h"
 #include "shell/console.h"
 #include "shell/menu.h"
-#include "setup/game_setup.h"
 
 namespace shell {
 

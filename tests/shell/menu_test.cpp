@@ -22,7 +22,9 @@ void CountingDialogue() {
   shell::GetKey();
 }
 
-shell::Dialogues Counting() { return {CountingDialogue, CountingDialogue, CountingDialogue}; }
+shell::Dialogues Counting() {
+  return {CountingDialogue, CountingDialogue, CountingDialogue};
+}
 
 TEST(StartScreen, MatchesTheGoldenScreen) {
   Session session;
