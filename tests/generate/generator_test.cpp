@@ -20,12 +20,14 @@ namespace {
 
 using setup::GameSetup;
 using shell::RunState;
+using testing_support::BreakKey;
 using testing_support::GameKeys;
 using testing_support::Key;
 using testing_support::Session;
 using testing_support::Sound;
 using testing_support::Trimmed;
 
+const std::string kDone = std::string(24, ' ') + "Done. Press any key to continue.";
 const std::string kResultsMenu =
     std::string(10, ' ') + "<M>ore games    <R>epeat output    <S>ave to disk    <Q>uit";
 
@@ -87,7 +89,7 @@ TEST(Generator, TheTypicalRunListsFromTheBottomUpAndSavesTheFile) {
   }
   EXPECT_EQ(distinct.size(), 10u);
   EXPECT_EQ(Trimmed(session.Row(24)), "");
-  EXPECT_EQ(Trimmed(session.Row(25)), std::string(24, ' ') + "Done. Press any key to continue.");
+  EXPECT_EQ(Trimmed(session.Row(25)), kDone);
   // The beep of the hint, then the two tones of the pause.
   EXPECT_EQ(session.Host().TakeSounds(), (std::vector<Sound>{{0, 0}, {1440, 2}, {1180, 2}}));
   session.Type("x");
@@ -151,7 +153,7 @@ TEST(Generator, HighestEqualToLowestWithoutRepeatsMakesNoGame) {
       shell::CentreText("***Choice more than maximum possible. Will select 0 combinations.***"));
   session.Type("xs");
   EXPECT_TRUE(Games().empty());
-  EXPECT_EQ(Trimmed(session.Row(25)), std::string(24, ' ') + "Done. Press any key to continue.");
+  EXPECT_EQ(Trimmed(session.Row(25)), kDone);
 }
 
 TEST(Generator, RepeatsAllowedMayRepeatANumber) {
@@ -192,7 +194,7 @@ TEST(Generator, AnExhaustedSearchWithRepeatsEndsWithFewerGames) {
     EXPECT_EQ(Trimmed(session.Row(23)),
               shell::CentreText("No other different game could be found."));
   }
-  EXPECT_EQ(Trimmed(session.Row(25)), std::string(24, ' ') + "Done. Press any key to continue.");
+  EXPECT_EQ(Trimmed(session.Row(25)), kDone);
 }
 
 TEST(Generator, EndNumbersComeUpHalfAsOftenAsTheOthers) {
@@ -255,7 +257,7 @@ TEST(Listing, AKeyPausesTheScreenButNotThePrinter) {
   EXPECT_EQ(Trimmed(session.Row(25)), "");
   EXPECT_EQ(session.Host().TakeSounds(), (std::vector<Sound>{{0, 0}, {1440, 2}, {1180, 2}}));
   session.Type("x");
-  EXPECT_EQ(Trimmed(session.Row(25)), std::string(24, ' ') + "Done. Press any key to continue.");
+  EXPECT_EQ(Trimmed(session.Row(25)), kDone);
   session.Type(
       "x"
       "m"
@@ -265,7 +267,7 @@ TEST(Listing, AKeyPausesTheScreenButNotThePrinter) {
   session.PressDuringOutput({Key("k")});
   session.Type("p");
   EXPECT_EQ(session.Host().TakeSounds(), (std::vector<Sound>{{1440, 2}, {1180, 2}}));
-  EXPECT_EQ(Trimmed(session.Row(25)), std::string(24, ' ') + "Done. Press any key to continue.");
+  EXPECT_EQ(Trimmed(session.Row(25)), kDone);
 }
 
 TEST(SaveGames, SavingTwiceKeepsOnlyTheSecondSave) {
@@ -308,12 +310,6 @@ TEST(GenerateChoice, ManyRoundsLeaveTheStackAndTheFilesAsOneRoundDoes) {
   EXPECT_EQ(Trimmed(session.Row(25)), kResultsMenu);
 }
 
-}  // namespace
-
-namespace {
-
-using testing_support::BreakKey;
-
 TEST(Printing, ABreakKeyDuringAPrinterListingThrowsTheJobAway) {
   Session session;
   session.Type(GameKeys("49", '1', "6", 'n') + "n" + "5\r");
@@ -331,22 +327,14 @@ TEST(Printing, ASpoolerThatRefusesTheJobEndsTheProgramWithADeviceFault) {
   EXPECT_EQ(session.Exit().lastLine.substr(0, 22), "Untrapped error # 25  ");
 }
 
-}  // namespace
-
-namespace {
-
 TEST(Generator, ANegativeHighestCannotMakeTheSearchEndless) {
   // -5 to 0 holds 15 games of four numbers, but the count says 35.
   Session session;
   session.Type(GameKeys("-5", '0', "4", 'n') + "n" + "35\rs");
   EXPECT_EQ(GameSetup.maxGames, 35);
   EXPECT_EQ(GameSetup.gamesWanted, 15);
-  EXPECT_EQ(Trimmed(session.Row(25)), std::string(24, ' ') + "Done. Press any key to continue.");
+  EXPECT_EQ(Trimmed(session.Row(25)), kDone);
 }
-
-}  // namespace
-
-namespace {
 
 TEST(Generator, ABreakKeyStopsALongSearchEvenAfterAnotherKey) {
   Session session;
@@ -354,14 +342,10 @@ TEST(Generator, ABreakKeyStopsALongSearchEvenAfterAnotherKey) {
   // No game of eight different numbers exists in -5 to 1: the search runs
   // until its time is up, unless a break key stops it.
   session.Type(GameKeys("-5", '1', "8", 'n') + "n" + "1\r");
-  session.PressDuringOutput({Key("a"), Key("b"), testing_support::BreakKey()});
+  session.PressDuringOutput({Key("a"), Key("b"), BreakKey()});
   session.Type("s");
   EXPECT_EQ(session.ScreenText(), startScreen);
 }
-
-}  // namespace
-
-namespace {
 
 TEST(ResultsMenu, TheRatingBelongsToTheLastGeneration) {
   Session session;
@@ -386,10 +370,6 @@ TEST(ResultsMenu, TheRatingBelongsToTheLastGeneration) {
   EXPECT_EQ(GameSetup.gamesWanted, 4);
   EXPECT_EQ(RunState.computerRating, 0);
 }
-
-}  // namespace
-
-namespace {
 
 // PATH holds only a stand-in `lp` for the length of a test.
 class StandInSpooler {
@@ -416,7 +396,7 @@ TEST(Printing, ABreakKeyWhileTheSpoolerTakesItsTimeReturnsToTheMenu) {
   session.Host().UseSystemSpooler();
   const std::string startScreen = session.ScreenText();
   session.Type(GameKeys("49", '1', "6", 'n') + "n" + "1\rp");
-  session.PressDuringOutput({testing_support::BreakKey()});
+  session.PressDuringOutput({BreakKey()});
   session.Type("xq");
   EXPECT_EQ(session.ScreenText(), startScreen);
   EXPECT_FALSE(session.Left());

@@ -5,8 +5,16 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include "shell/console.h"
+#include "support/session.h"
 
 namespace {
+
+using testing_support::ExtendedKey;
+using testing_support::Key;
+using testing_support::Session;
 
 TEST(ParseNumber, AcceptedForms) {
   struct Case {
@@ -58,19 +66,7 @@ TEST(ParseNumber, RefusedForms) {
   }
 }
 
-}  // namespace
-
 // Entries typed through the whole program, inside a test dialogue.
-#include <vector>
-
-#include "shell/console.h"
-#include "support/session.h"
-
-namespace {
-
-using testing_support::ExtendedKey;
-using testing_support::Key;
-using testing_support::Session;
 
 std::vector<float> numbers;
 std::vector<std::string> texts;
@@ -199,10 +195,6 @@ TEST(SoftKey, F10TypesItsTextInALineEntryOnly) {
   session.Type("9\rend\r");
   EXPECT_EQ(texts, (std::vector<std::string>{"7", "12", "33", "41", "45", "49", "end"}));
 }
-
-}  // namespace
-
-namespace {
 
 TEST(SoftKey, WhatF10HasLeftIsDroppedByTheNextReadOfAnotherKind) {
   Session session;

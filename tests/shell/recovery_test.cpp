@@ -170,10 +170,6 @@ TEST(Signals, ATerminatingSignalLeavesFromAnyWait) {
   EXPECT_EQ(session.Exit().signal, 15);
 }
 
-}  // namespace
-
-namespace {
-
 TEST(Recovery, ABreakKeyPendingWhileTheProgramStartsAgainIsNoCrash) {
   failureToRaise = 11;
   Session session = Start(RaisingDialogue);
