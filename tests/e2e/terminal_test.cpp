@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "e2e/command.h"
@@ -81,6 +82,27 @@ TEST_F(Tirvo, BytesThatMakeNoKeyAreDroppedAndTheProgramGoesOn) {
   EXPECT_EQ(session.Screen(), menu) << Dump(session.Screen());
   session.SendKeys({"e"});
   EXPECT_EQ(session.WaitForExitStatus(), 0);
+}
+
+// A locale whose numbers have a decimal comma does not change how numbers
+// are typed: 12.5 is still too wide for a game field, and asked again.
+TEST(TirvoInACommaLocale, ReadsNumbersWithADecimalPoint) {
+  TmuxSession session;
+  const std::string locales = session.Directory() + "/locales";
+  std::filesystem::create_directory(locales);
+  const CommandResult made =
+      RunCommand({"localedef", "-i", "de_DE", "-f", "UTF-8", locales + "/de_DE.UTF-8"});
+  if (made.waitStatus != 0) GTEST_SKIP() << "no German locale can be made here: " << made.errors;
+  session.StartTirvo({"LOCPATH=" + locales, "LC_ALL=de_DE.UTF-8"});
+  ASSERT_TRUE(session.WaitForText("<E>xit to DOS")) << Dump(session.Screen());
+  session.SendKeys({"g", "1", "2", ".", "5", "Enter"});
+  ASSERT_TRUE(session.WaitUntilIdle());
+  const std::string question = "Highest valid number in game (Enter 0 to quit)?";
+  EXPECT_EQ(session.Screen()[0].substr(0, question.size() + 1), question + " ")
+      << Dump(session.Screen());
+  EXPECT_EQ(session.Screen()[0].find("12"), std::string::npos) << Dump(session.Screen());
+  session.SendKeys({"4", "9", "Enter"});
+  EXPECT_TRUE(session.WaitForText("Lowest valid number [0/1]?")) << Dump(session.Screen());
 }
 
 TEST(TirvoOnADumbTerminal, SaysSoAndFails) {
