@@ -17,11 +17,7 @@ bool AskRepeat() {
   shell::EndLine();
   shell::Locate(25, 1);
   shell::Print(shell::CentreText("<R>epeat output       <Q>uit"));
-  for (;;) {
-    const std::string key = shell::GetKey();
-    if (key == "r") return true;
-    if (key == "q") return false;
-  }
+  return shell::GetKeyAmong("rq") == "r";
 }
 
 }  // namespace

@@ -50,14 +50,6 @@ void ShowNumbers() {
   shell::PrintLine(shell::CentreText("Is this correct [Y/N]?"));
 }
 
-bool AskCorrect() {
-  for (;;) {
-    const std::string key = shell::GetKey();
-    if (key == "y") return true;
-    if (key == "n") return false;
-  }
-}
-
 }  // namespace
 
 std::string NumbersLine1() {
@@ -87,7 +79,7 @@ void EnterWinningNumbers() {
     shell::EndLine();
     EnterNumbers();
     ShowNumbers();
-    if (AskCorrect()) return CheckForWinners();
+    if (shell::GetKeyAmong("yn") == "y") return CheckForWinners();
     shell::ClearPage();
   }
 }

@@ -39,6 +39,9 @@ inline constexpr int kBlue = 1;
 // Waits for a letter or a digit; letters come back in lower case. The key is
 // also left in RunState.key.
 std::string GetKey();
+// GetKey until the key is one of `choices`; every other key is passed over
+// without a sound.
+std::string GetKeyAmong(std::string_view choices);
 // The text after floor((80 - length) / 2) blanks; failure 5 past 80 characters.
 std::string CentreText(std::string_view text);
 // Blanks from the cursor's column through column 79.

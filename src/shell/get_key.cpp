@@ -14,4 +14,11 @@ std::string GetKey() {
   }
 }
 
+std::string GetKeyAmong(std::string_view choices) {
+  for (;;) {
+    std::string key = GetKey();
+    if (choices.find(key[0]) != std::string_view::npos) return key;
+  }
+}
+
 }  // namespace shell
