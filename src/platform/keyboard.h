@@ -17,6 +17,11 @@ inline constexpr char kBackspace = '\b';
 inline constexpr char kCtrlC = '\x03';
 inline constexpr unsigned char kScanF1 = 59;
 inline constexpr unsigned char kScanF10 = 68;
+inline constexpr unsigned char kScanHome = 71;
+inline constexpr unsigned char kScanLeft = 75;
+inline constexpr unsigned char kScanRight = 77;
+inline constexpr unsigned char kScanEnd = 79;
+inline constexpr unsigned char kScanDelete = 83;
 // A key is one character, or a zero and a scan code.
 std::string Extended(unsigned char scanCode);
 bool IsExtended(const std::string& key);

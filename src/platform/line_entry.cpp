@@ -18,51 +18,172 @@ bool IsDigit(char c) {
   return std::isdigit(static_cast<unsigned char>(c)) != 0;
 }
 
-// The cell that holds the last typed character.
-Position LastTyped(const TextScreen& screen) {
-  const Position at = screen.Cursor();
-  if (screen.Pending()) return at;
-  if (at.column > 1) return {at.row, at.column - 1};
-  return {at.row - 1, TextScreen::kColumns};
+// Shows the cursor while a line is typed and leaves it as it was however the
+// entry ends: Enter, a break key, a failure or the program's end unwinding.
+class CursorShown {
+ public:
+  explicit CursorShown(TextScreen& screen) : screen_(screen), wasVisible_(screen.CursorVisible()) {
+    screen_.SetCursorVisible(true);
+  }
+  ~CursorShown() { screen_.SetCursorVisible(wasVisible_); }
+  CursorShown(const CursorShown&) = delete;
+  CursorShown& operator=(const CursorShown&) = delete;
+
+ private:
+  TextScreen& screen_;
+  bool wasVisible_;
+};
+
+// The line being typed, as it stands on the screen: its characters fill the
+// cells one after another from where the entry began, wrap at column 80 onto
+// the next row, and move up with every scroll of the page.
+class TypedLine {
+ public:
+  explicit TypedLine(TextScreen& screen)
+      : screen_(screen), scrollsAtStart_(screen.Scrolls()), start_(CellNumber(screen)) {}
+
+  const std::string& Text() const { return text_; }
+
+  void Type(char c) {
+    if (text_.size() == kLongestEntry) return;
+    const bool atEnd = cursor_ == text_.size();
+    // Typed in the middle, the tail is written again one cell on; the cell
+    // it gains is written by the printing rules, as typing at the end does.
+    if (!atEnd) Locate(cursor_);
+    text_.insert(cursor_, 1, c);
+    screen_.Print(std::string_view(text_).substr(cursor_));
+    ++cursor_;
+    if (!atEnd) PlaceCursor();
+  }
+
+  void Delete() {
+    if (cursor_ < text_.size()) Erase(cursor_);
+  }
+  void Backspace() {
+    if (cursor_ > 0) Erase(cursor_ - 1);
+  }
+
+  void Clear() {
+    if (text_.empty()) return;
+    Locate(0);
+    screen_.Print(std::string(text_.size(), ' '));
+    text_.clear();
+    cursor_ = 0;
+    PlaceCursor();
+  }
+
+  void Left() {
+    if (cursor_ > 0) MoveTo(cursor_ - 1);
+  }
+  void Right() {
+    if (cursor_ < text_.size()) MoveTo(cursor_ + 1);
+  }
+  void Home() { MoveTo(0); }
+  void End() { MoveTo(text_.size()); }
+
+ private:
+  // Cells counted across the rows from row 1, column 1; a cursor pending
+  // after column 80 stands for the first cell of the next row.
+  static int CellNumber(const TextScreen& screen) {
+    const Position at = screen.Cursor();
+    return (at.row - 1) * TextScreen::kColumns + (at.column - 1) + (screen.Pending() ? 1 : 0);
+  }
+
+  Position Cell(std::size_t index) const {
+    const auto scrolled = static_cast<int>(screen_.Scrolls() - scrollsAtStart_);
+    const int number = start_ + static_cast<int>(index) - scrolled * TextScreen::kColumns;
+    return {number / TextScreen::kColumns + 1, number % TextScreen::kColumns + 1};
+  }
+
+  void Locate(std::size_t index) {
+    const Position cell = Cell(index);
+    screen_.Locate(cell.row, cell.column);
+  }
+
+  // The tail moves one cell back over the erased character and the cell it
+  // frees is blanked; cells the line already covers never scroll the page.
+  void Erase(std::size_t index) {
+    text_.erase(index, 1);
+    Locate(index);
+    screen_.Print(text_.substr(index) + ' ');
+    cursor_ = index;
+    PlaceCursor();
+  }
+
+  void MoveTo(std::size_t index) {
+    if (index == cursor_) return;
+    cursor_ = index;
+    PlaceCursor();
+  }
+
+  // At the end of the line the cursor stands as typing left it, right after
+  // the last character. An empty line is moved to only once its first cell
+  // has been written, so that cell is on the page.
+  void PlaceCursor() {
+    if (cursor_ < text_.size()) {
+      Locate(cursor_);
+    } else if (!text_.empty()) {
+      screen_.PlaceAfter(Cell(text_.size() - 1));
+    } else {
+      Locate(0);
+    }
+  }
+
+  TextScreen& screen_;
+  std::uint64_t scrollsAtStart_;
+  int start_;  // the cell of the first character when the entry began
+  std::string text_;
+  std::size_t cursor_ = 0;
+};
+
+// What an extended key does to the line: Ins and the keys that do not edit
+// are dropped.
+void Edit(TypedLine& line, unsigned char scanCode) {
+  switch (scanCode) {
+    case keys::kScanLeft:
+      line.Left();
+      break;
+    case keys::kScanRight:
+      line.Right();
+      break;
+    case keys::kScanHome:
+      line.Home();
+      break;
+    case keys::kScanEnd:
+      line.End();
+      break;
+    case keys::kScanDelete:
+      line.Delete();
+      break;
+    default:
+      break;
+  }
 }
 
-void EraseLastTyped(TextScreen& screen) {
-  const Position at = LastTyped(screen);
-  if (at.row < 1) return;
-  screen.Locate(at.row, at.column);
-  screen.Print(" ");
-  screen.Locate(at.row, at.column);
-}
-
-// Reads the typed line, echoing it at the cursor; Backspace takes back the
-// last character, Esc the whole line.
+// Reads the typed line, echoing it at the cursor, and leaves the cursor right
+// after it.
 std::string TypeLine() {
   Pc& pc = ThePc();
-  const bool wasVisible = pc.screen.CursorVisible();
-  pc.screen.SetCursorVisible(true);
-  std::string line;
+  const CursorShown cursorShown(pc.screen);
+  TypedLine line(pc.screen);
   for (;;) {
     const std::string key = pc.keyboard.WaitForEntry();
-    if (keys::IsExtended(key)) continue;
+    if (keys::IsExtended(key)) {
+      Edit(line, static_cast<unsigned char>(key[1]));
+      continue;
+    }
     const char c = key[0];
     if (c == keys::kEnter || c == '\n') break;
     if (c == keys::kBackspace) {
-      if (!line.empty()) {
-        line.pop_back();
-        EraseLastTyped(pc.screen);
-      }
+      line.Backspace();
     } else if (c == keys::kEscape) {
-      while (!line.empty()) {
-        line.pop_back();
-        EraseLastTyped(pc.screen);
-      }
-    } else if (static_cast<unsigned char>(c) >= ' ' && line.size() < kLongestEntry) {
-      line += c;
-      pc.screen.Print(key);
+      line.Clear();
+    } else if (static_cast<unsigned char>(c) >= ' ') {
+      line.Type(c);
     }
   }
-  pc.screen.SetCursorVisible(wasVisible);
-  return line;
+  line.End();
+  return line.Text();
 }
 
 // Where the last entry's prompt was written, and how far the page had

@@ -43,6 +43,15 @@ void TextScreen::Locate(int row, int column) {
   Changed();
 }
 
+void TextScreen::PlaceAfter(Position cell) {
+  Locate(cell.row, cell.column);
+  if (cell.column == kColumns) {
+    pending_ = true;
+  } else {
+    ++cursor_.column;
+  }
+}
+
 void TextScreen::SetCursorVisible(bool visible) {
   cursorVisible_ = visible;
   Changed();

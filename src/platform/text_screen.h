@@ -46,6 +46,8 @@ class TextScreen {
   void Clear();
   // Failure 5 outside rows 1-25 or columns 1-80.
   void Locate(int row, int column);
+  // The cursor as a write into `cell` leaves it: pending after column 80.
+  void PlaceAfter(Position cell);
   int Row() const { return cursor_.row; }
   // 80 while the cursor is pending after a write into column 80.
   int Column() const { return cursor_.column; }
