@@ -1,0 +1,46 @@
+// Typing a line at a real prompt: the editing keys as the terminal sends
+// them, and the cursor once the entry is left.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "e2e/screen_checks.h"
+#include "e2e/tmux_session.h"
+
+namespace e2e {
+namespace {
+
+const std::string kHighest = "Highest valid number in game (Enter 0 to quit)?";
+
+class LineEntry : public testing::Test {
+ protected:
+  void SetUp() override {
+    session.StartTirvo();
+    ASSERT_TRUE(session.WaitForText("<E>xit to DOS")) << Dump(session.Screen());
+    session.SendKeys({"g"});
+    ASSERT_TRUE(session.WaitForText(kHighest)) << Dump(session.Screen());
+  }
+
+  TmuxSession session;
+};
+
+TEST_F(LineEntry, TypingAfterTwoLeftsInsertsAtTheStart) {
+  session.SendKeys({"1", "2", "Left", "Left", "3", "Enter"});
+  ASSERT_TRUE(session.WaitForText("Lowest valid number [0/1]?")) << Dump(session.Screen());
+  EXPECT_EQ(Trimmed(session.Screen()[0]), kHighest + " 312") << Dump(session.Screen());
+  session.SendKeys({"1"});
+  EXPECT_TRUE(session.WaitForText("Pick how many out of 312 [1-10]?")) << Dump(session.Screen());
+}
+
+TEST_F(LineEntry, ABreakKeyLeavesTheCursorHiddenAgain) {
+  ASSERT_TRUE(session.WaitUntilIdle());
+  EXPECT_EQ(session.PaneFormat("#{cursor_flag}"), "1");
+  session.SendKeys({"4", "C-c"});
+  ASSERT_TRUE(session.WaitForText("<E>xit to DOS")) << Dump(session.Screen());
+  ASSERT_TRUE(session.WaitUntilIdle());
+  EXPECT_EQ(session.PaneFormat("#{cursor_flag}"), "0");
+}
+
+}  // namespace
+}  // namespace e2e
