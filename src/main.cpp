@@ -13,7 +13,7 @@
 #include "platform/cp437.h"
 #include "platform/failure.h"
 #include "platform/pc.h"
-#include "platform/terminal_host.h"
+#include "platform/terminal/terminal_host.h"
 #include "shell/program.h"
 
 namespace {

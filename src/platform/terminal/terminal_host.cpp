@@ -1,22 +1,28 @@
-#include "platform/terminal_host.h"
+#include "platform/terminal/terminal_host.h"
 
+#include <curses.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <term.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 #include "platform/cp437.h"
 #include "platform/spooler.h"
-#include "platform/terminal_host_keys.h"
+#include "platform/terminal/signal_watch.h"
+#include "platform/terminal/terminal_display.h"
+#include "platform/terminal/terminal_keys.h"
 
 namespace platform {
 
@@ -60,6 +66,40 @@ std::string Capability(const char* name) {
   return value;
 }
 
+// The terminal host as ncurses drives it.
+class CursesHost final : public TerminalHost {
+ public:
+  CursesHost(SCREEN* terminal, const termios& startModes);
+  ~CursesHost() override;
+  CursesHost(const CursesHost&) = delete;
+  CursesHost& operator=(const CursesHost&) = delete;
+
+  void Restore() override;
+  void Present(const TextScreen& screen, bool waiting) override;
+  HostEvent NextEvent(bool wait) override;
+  void Beep() override;
+  void Tone(int hertz, double ticks) override;
+  void Sleep(int milliseconds) override;
+  TimeOfDay Now() override;
+  std::string FileSystemName(const std::string& cp437Name) override;
+  std::unique_ptr<PrintJob> StartPrintJob() override;
+
+ private:
+  enum class Input { ready, none, ended };
+
+  std::string LeaveFullScreenOutput() const;
+  Input WaitForInput(bool wait);
+
+  SCREEN* terminal_;
+  SignalWatch signals_;
+  TerminalDisplay display_;
+  const bool linuxConsole_;
+  bool restored_ = false;
+  bool inputEnded_ = false;
+  // From the start: the screen's first picture is the one a wait shows.
+  std::chrono::steady_clock::time_point lastPresent_ = std::chrono::steady_clock::now();
+};
+
 }  // namespace
 
 bool LocaleIsUtf8() {
@@ -78,29 +118,29 @@ std::unique_ptr<TerminalHost> TerminalHost::Open() {
     return nullptr;
   }
   StartCurses();
-  return std::unique_ptr<TerminalHost>(new TerminalHost(terminal, startModes));
+  return std::make_unique<CursesHost>(terminal, startModes);
 }
 
-TerminalHost::TerminalHost(SCREEN* terminal, const termios& startModes)
+CursesHost::CursesHost(SCREEN* terminal, const termios& startModes)
     : terminal_(terminal), display_(LocaleIsUtf8()), linuxConsole_(IsLinuxConsole()) {
   signals_.WatchResizes();
   signals_.PrepareCrashRestore(startModes, LeaveFullScreenOutput());
 }
 
-TerminalHost::~TerminalHost() {
+CursesHost::~CursesHost() {
   Restore();
   delscreen(terminal_);
 }
 
 // What endwin() would send, prepared for a crash, when ncurses cannot be used.
-std::string TerminalHost::LeaveFullScreenOutput() const {
+std::string CursesHost::LeaveFullScreenOutput() const {
   std::string output =
       Capability("sgr0") + Capability("rmkx") + Capability("cnorm") + Capability("rmcup");
   if (linuxConsole_) output += kBellReset;
   return output;
 }
 
-void TerminalHost::Restore() {
+void CursesHost::Restore() {
   if (restored_) return;
   restored_ = true;
   if (linuxConsole_) putp(kBellReset);
@@ -108,14 +148,14 @@ void TerminalHost::Restore() {
   signals_.Release();
 }
 
-void TerminalHost::Present(const TextScreen& screen, bool waiting) {
+void CursesHost::Present(const TextScreen& screen, bool waiting) {
   auto now = std::chrono::steady_clock::now();
   if (!waiting && now - lastPresent_ < kPresentInterval) return;
   lastPresent_ = now;
   display_.Show(screen);
 }
 
-HostEvent TerminalHost::NextEvent(bool wait) {
+HostEvent CursesHost::NextEvent(bool wait) {
   for (;;) {
     if (int signal = signals_.TerminatingSignal()) return {HostEvent::Kind::terminate, {}, signal};
     if (signals_.TakeBreak()) return {HostEvent::Kind::breakKey, {}, 0};
@@ -128,7 +168,7 @@ HostEvent TerminalHost::NextEvent(bool wait) {
         display_.Resized();
         continue;
       }
-      if (std::optional<HostEvent> event = EventForKey(status, key)) return *event;
+      if (std::optional<HostEvent> event = DecodeKey(status, key)) return *event;
       continue;
     }
     if (!wait) return {};
@@ -136,7 +176,7 @@ HostEvent TerminalHost::NextEvent(bool wait) {
   }
 }
 
-TerminalHost::Input TerminalHost::WaitForInput(bool wait) {
+CursesHost::Input CursesHost::WaitForInput(bool wait) {
   std::array<pollfd, 2> watched{
       {{STDIN_FILENO, POLLIN, 0}, {signals_.WakeDescriptor(), POLLIN, 0}}};
   if (poll(watched.data(), watched.size(), wait ? -1 : 0) <= 0) return Input::none;
@@ -151,13 +191,13 @@ TerminalHost::Input TerminalHost::WaitForInput(bool wait) {
   return Input::ready;
 }
 
-void TerminalHost::Beep() {
+void CursesHost::Beep() {
   // The beep has the console's own pitch, not that of the last tone.
   if (linuxConsole_) putp(kBellReset);
   beep();
 }
 
-void TerminalHost::Tone(int hertz, double ticks) {
+void CursesHost::Tone(int hertz, double ticks) {
   const double seconds = std::clamp(ticks, 0.0, kLongestTone) / kTicksPerSecond;
   const int milliseconds = static_cast<int>(std::lround(seconds * 1000));
   if (hertz > 0) {
@@ -167,11 +207,11 @@ void TerminalHost::Tone(int hertz, double ticks) {
   Sleep(milliseconds);
 }
 
-void TerminalHost::Sleep(int milliseconds) {
+void CursesHost::Sleep(int milliseconds) {
   signals_.SleepUnlessSignalled(milliseconds);
 }
 
-TimeOfDay TerminalHost::Now() {
+TimeOfDay CursesHost::Now() {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   tm local{};
@@ -179,11 +219,11 @@ TimeOfDay TerminalHost::Now() {
   return {local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(now.tv_nsec / 10'000'000)};
 }
 
-std::string TerminalHost::FileSystemName(const std::string& cp437Name) {
+std::string CursesHost::FileSystemName(const std::string& cp437Name) {
   return cp437::ToUtf8(cp437Name);
 }
 
-std::unique_ptr<PrintJob> TerminalHost::StartPrintJob() {
+std::unique_ptr<PrintJob> CursesHost::StartPrintJob() {
   return StartSpoolerJob();
 }
 

@@ -1,4 +1,4 @@
-#include "platform/terminal_host_keys.h"
+#include "platform/terminal/terminal_keys.h"
 
 #include <array>
 #include <utility>
@@ -90,7 +90,7 @@ void DefineMissingKeys() {
   }
 }
 
-std::optional<HostEvent> EventForKey(int status, wint_t key) {
+std::optional<HostEvent> DecodeKey(int status, wint_t key) {
   return status == KEY_CODE_YES ? EventForFunctionKey(key) : EventForCharacter(key);
 }
 

@@ -1,4 +1,4 @@
-#include "platform/terminal_host_display.h"
+#include "platform/terminal/terminal_display.h"
 
 #include <string>
 
@@ -32,7 +32,7 @@ TerminalDisplay::TerminalDisplay(bool unicode) {
 void TerminalDisplay::Show(const TextScreen& screen) {
   Shown now{&screen, screen.Version(), LINES, COLS};
   if (now == shown_) return;
-  if (now.lines != shown_.lines || now.columns != shown_.columns) erase();
+  if (now.height != shown_.height || now.width != shown_.width) erase();
   shown_ = now;
   if (LINES < TextScreen::kRows || COLS < TextScreen::kColumns) {
     DrawTooSmallNotice();

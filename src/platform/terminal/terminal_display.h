@@ -31,8 +31,9 @@ class TerminalDisplay {
   struct Shown {
     const TextScreen* screen = nullptr;
     std::uint64_t version = 0;
-    int lines = 0;
-    int columns = 0;
+    // The terminal's size; not `lines` and `columns`, which term.h defines.
+    int height = 0;
+    int width = 0;
     bool operator==(const Shown&) const = default;
   };
 

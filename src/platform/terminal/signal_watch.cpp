@@ -1,4 +1,4 @@
-#include "platform/terminal_host_signals.h"
+#include "platform/terminal/signal_watch.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,0 +1,160 @@
+#include "platform/terminal/terminal_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/keyboard.h"
+
+namespace platform {
+namespace {
+
+// What one wget_wch() read: a key code or a wide character.
+struct Read {
+  int status;
+  wint_t value;
+};
+
+Read Char(char32_t character) {
+  return {OK, static_cast<wint_t>(character)};
+}
+Read Code(int keyCode) {
+  return {KEY_CODE_YES, static_cast<wint_t>(keyCode)};
+}
+
+// What the keyboard is handed, in a form a failure message can show.
+struct Decoded {
+  HostEvent::Kind kind;
+  std::string key;
+  bool operator==(const Decoded&) const = default;
+};
+
+void PrintTo(const Decoded& d, std::ostream* out) {
+  switch (d.kind) {
+    case HostEvent::Kind::none:
+      *out << "nothing";
+      return;
+    case HostEvent::Kind::breakKey:
+      *out << "break";
+      return;
+    default:
+      *out << "key";
+      for (char c : d.key) *out << ' ' << static_cast<unsigned>(static_cast<unsigned char>(c));
+  }
+}
+
+Decoded Key(std::string key) {
+  return {HostEvent::Kind::key, std::move(key)};
+}
+Decoded Scan(unsigned char scanCode) {
+  return Key(keys::Extended(scanCode));
+}
+const Decoded kBreak{HostEvent::Kind::breakKey, {}};
+const Decoded kNothing{HostEvent::Kind::none, {}};
+
+Decoded Decode(Read read) {
+  std::optional<HostEvent> event = DecodeKey(read.status, read.value);
+  if (!event) return kNothing;
+  return {event->kind, event->key};
+}
+
+struct KeyCase {
+  const char* what;
+  Read read;
+  Decoded expected;
+};
+
+void Check(const std::vector<KeyCase>& cases) {
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Decode(c.read), c.expected);
+  }
+}
+
+TEST(TerminalKeys, TypedCharactersBecomeTheirCodePageCodes) {
+  Check({
+      {"a letter", Char(U'a'), Key("a")},
+      {"a digit", Char(U'7'), Key("7")},
+      {"a space", Char(U' '), Key(" ")},
+      {"a tilde", Char(U'~'), Key("~")},
+      {"Esc with no sequence after it", Char(27), Key("\x1b")},
+      {"Tab", Char(9), Key("\t")},
+      {"Ctrl+S, a key and not flow control", Char(19), Key("\x13")},
+      {"e acute", Char(U'\u00E9'), Key("\x82")},
+      {"A diaeresis", Char(U'\u00C4'), Key("\x8E")},
+      {"pound sign", Char(U'\u00A3'), Key("\x9C")},
+      {"sharp s", Char(U'\u00DF'), Key("\xE1")},
+      {"light shade", Char(U'\u2591'), Key("\xB0")},
+      {"f with hook, whose number is also a key code", Char(U'\u0192'), Key("\x9F")},
+  });
+}
+
+TEST(TerminalKeys, CharactersTheCodePageLacksAndStrayCodesAreDropped) {
+  Check({
+      {"euro sign", Char(U'\u20AC'), kNothing},
+      {"a CJK ideograph", Char(U'\u4E2D'), kNothing},
+      {"an emoji beyond the BMP", Char(U'\U0001F600'), kNothing},
+      {"a C1 control", Char(0x85), kNothing},
+      {"a lone surrogate", Char(0xD800), kNothing},
+      {"beyond Unicode", Char(0x110000), kNothing},
+      {"WEOF", {OK, WEOF}, kNothing},
+      {"NUL: extended keys come from key sequences only", Char(0), kNothing},
+  });
+}
+
+TEST(TerminalKeys, EnterBackspaceAndBreak) {
+  Check({
+      {"CR", Char(U'\r'), Key("\r")},
+      {"LF", Char(U'\n'), Key("\r")},
+      {"keypad Enter", Code(KEY_ENTER), Key("\r")},
+      {"Ctrl+H", Char(8), Key("\b")},
+      {"DEL", Char(127), Key("\b")},
+      {"Backspace key code", Code(KEY_BACKSPACE), Key("\b")},
+      {"Ctrl+C", Char(3), kBreak},
+  });
+}
+
+TEST(TerminalKeys, FunctionAndCursorKeysBecomeZeroAndScanCode) {
+  Check({
+      {"F1", Code(KEY_F(1)), Scan(59)},
+      {"F5", Code(KEY_F(5)), Scan(63)},
+      {"F10", Code(KEY_F(10)), Scan(68)},
+      {"F11", Code(KEY_F(11)), Scan(133)},
+      {"F12", Code(KEY_F(12)), Scan(134)},
+      {"Up", Code(KEY_UP), Scan(72)},
+      {"Down", Code(KEY_DOWN), Scan(80)},
+      {"Left", Code(KEY_LEFT), Scan(75)},
+      {"Right", Code(KEY_RIGHT), Scan(77)},
+      {"Home", Code(KEY_HOME), Scan(71)},
+      {"Find, the VT220 Home", Code(KEY_FIND), Scan(71)},
+      {"End", Code(KEY_END), Scan(79)},
+      {"Select, the VT220 End", Code(KEY_SELECT), Scan(79)},
+      {"Page Up", Code(KEY_PPAGE), Scan(73)},
+      {"Page Down", Code(KEY_NPAGE), Scan(81)},
+      {"Insert", Code(KEY_IC), Scan(82)},
+      {"Delete", Code(KEY_DC), Scan(83)},
+  });
+}
+
+TEST(TerminalKeys, KeyCodesWithoutAUseAreDropped) {
+  Check({
+      {"F13", Code(KEY_F(13)), kNothing},
+      {"F0", Code(KEY_F0), kNothing},
+      {"Shift+Tab", Code(KEY_BTAB), kNothing},
+      {"Shift+Right", Code(KEY_SRIGHT), kNothing},
+      {"a mouse event", Code(KEY_MOUSE), kNothing},
+      {"a resize, which the host handles itself", Code(KEY_RESIZE), kNothing},
+  });
+}
+
+TEST(TerminalKeys, TheStatusTellsAKeyCodeFromACharacterOfTheSameNumber) {
+  const auto down = static_cast<char32_t>(KEY_DOWN);
+  EXPECT_EQ(Decode(Code(KEY_DOWN)), Scan(80));
+  EXPECT_EQ(Decode(Char(down)), kNothing);
+}
+
+}  // namespace
+}  // namespace platform
