@@ -91,6 +91,8 @@ void OutputChannel::OpenPrinter() {
 
 void OutputChannel::OpenFile(const std::string& cp437Name) {
   Close();
+  saveDurable_ = true;
+  saveDamaged_ = false;
   auto file = std::make_unique<Target>(Target::Device::file);
   if (int code = file->file.Open(SystemName(cp437Name))) Raise(code);
   target_ = std::move(file);
@@ -143,7 +145,9 @@ void OutputChannel::Send(std::string_view bytes) {
 }
 
 void OutputChannel::Commit() {
-  if (target_ && target_->device == Target::Device::file) FailIf(target_->file.Commit());
+  if (!target_ || target_->device != Target::Device::file) return;
+  FailIf(target_->file.Commit());
+  saveDurable_ = target_->file.Durable();
 }
 
 void OutputChannel::Close() {
@@ -159,7 +163,11 @@ void OutputChannel::Close() {
       closing->job->Finish();
       break;
     case Target::Device::file:
-      if (int code = closing->file.Close()) Raise(code);
+      if (int code = closing->file.Close()) {
+        saveDamaged_ = closing->file.Damaged();
+        Raise(code);
+      }
+      saveDurable_ = closing->file.Durable();
       break;
   }
 }
@@ -173,6 +181,7 @@ void OutputChannel::Abandon() noexcept {
 // file removed, the old file kept) before the failure is raised.
 void OutputChannel::FailIf(int code) {
   if (code == 0) return;
+  saveDamaged_ = target_->file.Damaged();
   Abandon();
   Raise(code);
 }

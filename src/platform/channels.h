@@ -38,8 +38,15 @@ class OutputChannel {
   // Columns written since the last line end, plus one.
   int Column() const { return column_; }
 
-  // Makes everything written to a file so far safely stored under its name.
+  // Makes everything written to a file so far stored under its name.
   void Commit();
+  // After the last file's commit or close succeeded: false when the file was
+  // replaced but may not yet be on the disk (the directory could not be
+  // synced). The save is complete either way.
+  bool SaveDurable() const { return saveDurable_; }
+  // After the last file's commit or close failed: true when the file was
+  // being overwritten in place and may now be damaged (part new, part old).
+  bool SaveDamaged() const { return saveDamaged_; }
   // Closes in normal flow: may raise the failure of the close.
   void Close();
   // Closes while unwinding: never raises; an unfinished print job or save is
@@ -55,6 +62,8 @@ class OutputChannel {
 
   std::unique_ptr<Target> target_;
   int column_ = 1;
+  bool saveDurable_ = true;
+  bool saveDamaged_ = false;
 };
 
 class InputChannel {

@@ -1,13 +1,19 @@
 #include "platform/file_writer.h"
 
+#include <dirent.h>
 #include <fcntl.h>
-#include <limits.h>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 
 #include "platform/channels.h"
 #include "platform/failure.h"
+#include "platform/file_protection.h"
+#include "platform/path_walk.h"
 #include "platform/system_calls.h"
 
 namespace platform {
@@ -15,7 +21,8 @@ namespace platform {
 namespace {
 
 constexpr std::size_t kBufferSize = 16 * 1024;
-constexpr int kMostLinks = 40;  // as many as the kernel follows before ELOOP
+constexpr int kNameAttempts = 100;
+constexpr std::string_view kNewPrefix = ".tirvo-save-";
 
 int CodeFor(int error) {
   return FailureForErrno(error, Access::writing);
@@ -25,13 +32,6 @@ SystemCalls& Calls() {
   return TheSystemCalls();
 }
 
-std::string DirectoryOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
 // What a plain create would give a new file: 0666 less the umask.
 mode_t CreationMode() {
   const mode_t mask = ::umask(0);
@@ -39,133 +39,288 @@ mode_t CreationMode() {
   return 0666 & ~mask;
 }
 
-struct Destination {
-  std::string path;
-  bool exists = false;
-  struct stat status {};
-};
-
-// Follows symbolic links to the name that is finally written (which need not
-// exist yet: a dangling link makes its target).
-int Resolve(std::string path, Destination& target) {
-  for (int link = 0; link <= kMostLinks; ++link) {
-    target.path = path;
-    if (Calls().lstat(path.c_str(), &target.status) != 0) {
-      if (errno != ENOENT) return CodeFor(errno);
-      target.exists = false;
-      return 0;
-    }
-    target.exists = true;
-    if (!S_ISLNK(target.status.st_mode)) return 0;
-    char linked[PATH_MAX];
-    const ssize_t length = Calls().readlink(path.c_str(), linked, sizeof linked);
-    if (length <= 0) return CodeFor(length < 0 ? errno : ENOENT);
-    if (static_cast<std::size_t>(length) == sizeof linked) return CodeFor(ENAMETOOLONG);
-    std::string next(linked, static_cast<std::size_t>(length));
-    path = next.front() == '/' ? next : DirectoryOf(path) + "/" + next;
-  }
-  return CodeFor(ELOOP);
-}
-
 bool CannotCreateBeside(int error) {
   return error == EACCES || error == EPERM || error == EROFS;
 }
 
-int SyncDirectory(const std::string& directory) {
-  const int fd = Calls().open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-  if (fd < 0) return CodeFor(errno);
-  // Some file systems cannot sync a directory at all; the rename stands.
-  const int code = Calls().fsync(fd) != 0 && errno != EINVAL ? CodeFor(errno) : 0;
-  Calls().close(fd);
-  return code;
+// A file system that cannot reserve room is written without the reservation.
+bool CannotReserve(int error) {
+  return error == EOPNOTSUPP || error == ENOSYS;
+}
+
+// Unnamed files are given their name through /proc.
+bool CanNameUnnamedFiles() {
+  return ::access("/proc/self/fd", X_OK) == 0;
+}
+
+std::string NewName() {
+  static constexpr std::string_view kLetters =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  unsigned char random[6] = {};
+  if (::getrandom(random, sizeof random, GRND_NONBLOCK) != sizeof random) {
+    const auto clock =
+        static_cast<unsigned long>(std::clock()) ^ static_cast<unsigned long>(getpid());
+    for (unsigned char& byte : random)
+      byte = static_cast<unsigned char>(clock >> (&byte - random) * 5);
+  }
+  std::string name(kNewPrefix);
+  for (unsigned char byte : random) name += kLetters[byte % kLetters.size()];
+  return name;
+}
+
+bool SameFile(const struct stat& one, const struct stat& other) {
+  return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+// Whether `name` in `directory` is still the file `status` describes.
+bool StillNamed(const Descriptor& directory, const char* name, const struct stat& status) {
+  struct stat named {};
+  return ::fstatat(directory.Get(), name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+         SameFile(named, status);
+}
+
+// A new file that a killed save left behind: no save holds its lock.
+void RemoveIfStale(const Descriptor& directory, const char* name) {
+  Descriptor file(Calls().openat(directory.Get(), name,
+                                 O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0));
+  if (!file || Calls().flock(file.Get(), LOCK_EX | LOCK_NB) != 0) return;
+  struct stat status {};
+  if (Calls().fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)) return;
+  if (StillNamed(directory, name, status)) Calls().unlinkat(directory.Get(), name, 0);
+}
+
+// Best effort: a directory that cannot be listed keeps its leftovers.
+void RemoveStaleNewFiles(const Descriptor& directory) {
+  Descriptor listing(Calls().openat(directory.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
+  if (!listing) return;
+  DIR* entries = ::fdopendir(listing.Get());
+  if (entries == nullptr) return;
+  listing.Release();
+  while (const dirent* entry = ::readdir(entries)) {
+    const std::string_view name = entry->d_name;
+    if (name.starts_with(kNewPrefix)) RemoveIfStale(directory, entry->d_name);
+  }
+  ::closedir(entries);
 }
 
 }  // namespace
 
 FileWriter::~FileWriter() {
-  if (fd_ >= 0) Calls().close(fd_);
-  if (!temporary_.empty()) Calls().unlink(temporary_.c_str());
+  if (!replaced_) DiscardNew();
 }
 
 int FileWriter::Open(const std::string& path) {
   if (path.empty()) return failure::kBadFileName;
   // A name ending in a slash can only name a directory.
   if (path.back() == '/') return failure::kPathFileAccess;
-  Destination target;
-  if (int code = Resolve(path, target)) return code;
-  path_ = target.path;
+  WalkedPath walked;
+  if (int code = WalkPath(path, walked)) return code;
   // Devices, FIFOs and directories are refused without being opened, and no
-  // temporary file is ever made beside them.
-  if (target.exists && !S_ISREG(target.status.st_mode)) return failure::kPathFileAccess;
-  // A write-protected file stays protected, as a plain overwrite would find it.
-  if (target.exists && Calls().canWrite(path_.c_str()) != 0) return CodeFor(errno);
-  // Every name of a file with several links must see the new games.
-  if (target.exists && target.status.st_nlink > 1) return OpenInPlace();
-  const mode_t mode = target.exists ? (target.status.st_mode & 0777) : CreationMode();
-  std::string name = DirectoryOf(path_) + "/.tirvo-save-XXXXXX";
-  fd_ = Calls().mkstemp(name.data());
-  if (fd_ < 0) {
-    if (target.exists && CannotCreateBeside(errno)) return OpenInPlace();
-    return CodeFor(errno);
+  // new file is ever made beside them.
+  if (walked.exists && !S_ISREG(walked.status.st_mode)) return failure::kPathFileAccess;
+  directory_ = std::move(walked.directory);
+  name_ = walked.name;
+  if (walked.exists) {
+    if (int code = OpenOld(walked.status)) return code;
+    // Every name of a file with several links must see the new games.
+    if (walked.status.st_nlink > 1) return inPlace_ = true, 0;
   }
-  temporary_ = name;
-  if (Calls().fchmod(fd_, mode) != 0) return CodeFor(errno);
-  // The file keeps its owner and group where this process may give them.
-  if (target.exists) Calls().fchown(fd_, target.status.st_uid, target.status.st_gid);
+  return OpenForReplacing(walked.status);
+}
+
+// Opening it for writing is the permission check an overwrite would meet,
+// and the descriptor is the one a write in place needs.
+int FileWriter::OpenOld(const struct stat& walked) {
+  old_ = Descriptor(Calls().openat(directory_.Get(), name_.c_str(),
+                                   O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0));
+  if (!old_) return CodeFor(errno);
+  struct stat status {};
+  if (Calls().fstat(old_.Get(), &status) != 0) return CodeFor(errno);
+  // Swapped for something else since the walk looked at it.
+  if (!SameFile(status, walked)) return failure::kPathFileAccess;
   return 0;
 }
 
-// A writable file in a directory where nothing can be created: the old data
-// cannot be kept, so it is overwritten where it stands.
-int FileWriter::OpenInPlace() {
-  fd_ = Calls().open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
-  if (fd_ < 0) return CodeFor(errno);
-  struct stat status {};
-  if (Calls().fstat(fd_, &status) != 0) return CodeFor(errno);
-  if (!S_ISREG(status.st_mode)) return failure::kPathFileAccess;
-  if (Calls().ftruncate(fd_, 0) != 0) return CodeFor(errno);
+int FileWriter::OpenForReplacing(const struct stat& old) {
+  // Opened now: once the old file is replaced, nothing may fail any more.
+  Descriptor readable(Calls().openat(directory_.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
+  if (readable) {
+    directory_ = std::move(readable);
+    syncable_ = true;
+    RemoveStaleNewFiles(directory_);
+  } else if (errno != EACCES) {
+    return CodeFor(errno);
+  }
+  if (int error = CreateNew()) {
+    if (old_ && CannotCreateBeside(error)) return inPlace_ = true, 0;
+    return CodeFor(error);
+  }
+  const mode_t mode = old_ ? (old.st_mode & 0777) : CreationMode();
+  if (Calls().fchmod(new_.Get(), mode) != 0) return CodeFor(errno);
+  if (old_ && !KeepsOldProtection(old)) {
+    DiscardNew();
+    inPlace_ = true;
+  }
   return 0;
+}
+
+// The new file without a name, so that a killed save leaves nothing; the
+// errno of the failure, or 0.
+int FileWriter::CreateNew() {
+  if (CanNameUnnamedFiles()) {
+    new_ =
+        Descriptor(Calls().openat(directory_.Get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+    if (new_) return 0;
+    if (errno != EOPNOTSUPP && errno != EISDIR) return errno;
+  }
+  return CreateNamed();
+}
+
+// A named new file, locked while it is written: one whose lock is free was
+// left by a save that was killed, and any save may remove it.
+int FileWriter::CreateNamed() {
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    const std::string name = NewName();
+    Descriptor file(Calls().openat(directory_.Get(), name.c_str(),
+                                   O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!file && errno == EEXIST) continue;
+    if (!file) return errno;
+    // Taken for a leftover by another save before the lock was ours.
+    if (Calls().flock(file.Get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) continue;
+    struct stat status {};
+    if (Calls().fstat(file.Get(), &status) != 0) return errno;
+    if (!StillNamed(directory_, name.c_str(), status)) continue;
+    new_ = std::move(file);
+    newName_ = name;
+    return 0;
+  }
+  return EEXIST;
+}
+
+// The new file gets the old one's owner, group, ACL and attributes, or the
+// old one is written in place: a replacement never protects less.
+bool FileWriter::KeepsOldProtection(const struct stat& old) {
+  return Calls().fchown(new_.Get(), old.st_uid, old.st_gid) == 0 &&
+         CarryProtection(old_.Get(), new_.Get());
 }
 
 int FileWriter::Write(std::string_view bytes) {
-  buffer_.append(bytes);
+  content_.append(bytes);
   uncommitted_ = true;
-  return buffer_.size() >= kBufferSize ? Flush() : 0;
+  // A file written in place needs the whole content before its first byte changes.
+  return !inPlace_ && content_.size() - flushed_ >= kBufferSize ? Flush() : 0;
 }
 
 int FileWriter::Flush() {
-  std::size_t done = 0;
-  while (done < buffer_.size()) {
-    const ssize_t written = Calls().write(fd_, buffer_.data() + done, buffer_.size() - done);
+  while (flushed_ < content_.size()) {
+    const ssize_t written =
+        Calls().write(new_.Get(), content_.data() + flushed_, content_.size() - flushed_);
     if (written < 0 && errno == EINTR) continue;
     if (written < 0) return CodeFor(errno);
     if (written == 0) return CodeFor(EIO);  // a write that makes no progress would loop forever
-    done += static_cast<std::size_t>(written);
+    flushed_ += static_cast<std::size_t>(written);
   }
-  buffer_.clear();
   return 0;
 }
 
 int FileWriter::Commit() {
+  const int code = inPlace_ ? WriteInPlace() : WriteNew();
+  if (code == 0) uncommitted_ = false;
+  return code;
+}
+
+int FileWriter::WriteNew() {
   if (int code = Flush()) return code;
-  if (Calls().fsync(fd_) != 0) return CodeFor(errno);
-  if (!temporary_.empty()) {
-    if (Calls().rename(temporary_.c_str(), path_.c_str()) != 0) return CodeFor(errno);
-    temporary_.clear();
-    if (int code = SyncDirectory(DirectoryOf(path_))) return code;
+  if (Calls().fsync(new_.Get()) != 0) return CodeFor(errno);
+  return replaced_ ? 0 : ReplaceOld();
+}
+
+// An unnamed file gets its name only now, complete and synced, and locked
+// first so that no other save takes it for a leftover.
+int FileWriter::NameNew() {
+  Calls().flock(new_.Get(), LOCK_EX | LOCK_NB);
+  const std::string self = "/proc/self/fd/" + std::to_string(new_.Get());
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    const std::string name = NewName();
+    if (Calls().linkat(AT_FDCWD, self.c_str(), directory_.Get(), name.c_str(), AT_SYMLINK_FOLLOW) ==
+        0) {
+      newName_ = name;
+      return 0;
+    }
+    if (errno != EEXIST) return CodeFor(errno);
   }
-  uncommitted_ = false;
+  return CodeFor(EEXIST);
+}
+
+int FileWriter::ReplaceOld() {
+  if (newName_.empty()) {
+    if (int code = NameNew()) return code;
+  }
+  if (Calls().renameat(directory_.Get(), newName_.c_str(), directory_.Get(), name_.c_str()) != 0) {
+    const int error = errno;
+    DiscardNew();
+    // A sticky directory keeps another's file from being replaced, but not
+    // from being written.
+    if (old_ && (error == EPERM || error == EACCES)) {
+      inPlace_ = true;
+      return WriteInPlace();
+    }
+    return CodeFor(error);
+  }
+  newName_.clear();
+  replaced_ = true;
+  old_.Close();
+  // The save is complete; only whether the new name is on disk yet may be in
+  // doubt. Some file systems cannot sync a directory at all.
+  durable_ = syncable_ && (Calls().fsync(directory_.Get()) == 0 || errno == EINVAL);
   return 0;
 }
 
+// Room first, so that a full disk, a quota or a size limit fails before any
+// old byte changes; from the first byte written, a failure may leave a mix.
+int FileWriter::WriteInPlace() {
+  const int fd = old_.Get();
+  const auto size = static_cast<off_t>(content_.size());
+  struct stat before {};
+  if (Calls().fstat(fd, &before) != 0) return CodeFor(errno);
+  if (size > 0 && Calls().fallocate(fd, 0, size) != 0 && !CannotReserve(errno)) {
+    const int error = errno;
+    // A reservation that failed half way may have grown the file.
+    if (Calls().ftruncate(fd, before.st_size) != 0) damaged_ = true;
+    return CodeFor(error);
+  }
+  std::size_t done = 0;
+  while (done < content_.size()) {
+    const ssize_t written = Calls().pwrite(fd, content_.data() + done, content_.size() - done,
+                                           static_cast<off_t>(done));
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) return Damaging(errno);
+    if (written == 0) return Damaging(EIO);
+    done += static_cast<std::size_t>(written);
+  }
+  if (Calls().ftruncate(fd, size) != 0) return Damaging(errno);
+  if (Calls().fsync(fd) != 0) return Damaging(errno);
+  return 0;
+}
+
+int FileWriter::Damaging(int error) {
+  damaged_ = true;
+  return CodeFor(error);
+}
+
+void FileWriter::DiscardNew() {
+  if (!newName_.empty()) Calls().unlinkat(directory_.Get(), newName_.c_str(), 0);
+  newName_.clear();
+  new_.Close();
+}
+
 int FileWriter::Close() {
-  if (fd_ < 0) return 0;
+  if (!old_ && !new_) return 0;
   if (uncommitted_) {
     if (int code = Commit()) return code;
   }
-  const int fd = fd_;
-  fd_ = -1;
-  return Calls().close(fd) != 0 ? CodeFor(errno) : 0;
+  Descriptor& written = inPlace_ ? old_ : new_;
+  return written.Close() != 0 ? CodeFor(errno) : 0;
 }
 
 }  // namespace platform

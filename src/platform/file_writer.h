@@ -1,12 +1,19 @@
 #pragma once
-// A file written for a save: the data goes to a temporary file beside the
-// name and replaces the old file only once it is safely stored, so a save
-// that fails never destroys the previous file of that name.
+// A file written for a save. The data goes to a new file beside the name and
+// replaces the old file only once it is complete and synced, so a save that
+// fails never destroys the previous file of that name. Where the old file
+// cannot be replaced without losing something (other hard links, an owner or
+// ACL the new file cannot be given, a directory where nothing can be created
+// or renamed) it is overwritten where it stands, its room reserved first so
+// that running out of space, quota or size limit leaves the old bytes.
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <string>
 #include <string_view>
+
+#include "platform/descriptor.h"
 
 namespace platform {
 
@@ -16,30 +23,56 @@ namespace platform {
 class FileWriter {
  public:
   FileWriter() = default;
-  // Abandons: an uncommitted temporary file is removed, the old file kept.
+  // Abandons: an uncommitted new file is removed, the old file kept.
   ~FileWriter();
   FileWriter(const FileWriter&) = delete;
   FileWriter& operator=(const FileWriter&) = delete;
 
   // `path` is the operating system's name; a symbolic link is followed to
-  // the file it names.
+  // the file it names where the rule for protected links allows it (else
+  // 70). Every descriptor the save needs is open when this succeeds.
   int Open(const std::string& path);
-  // Buffered: a failure may show here or at the next Commit or Close.
+  // Held until the commit; a failure may show here or at the next Commit.
   int Write(std::string_view bytes);
-  // Everything written so far is on disk under the name.
+  // Everything written so far is stored under the name.
   int Commit();
   // Commits what is not yet committed, then closes.
   int Close();
 
- private:
-  int Flush();
-  int OpenInPlace();
+  // After a successful commit: false when the file was replaced but the
+  // directory could not be synced, so the new name may not yet be on disk.
+  bool Durable() const { return durable_; }
+  // After a failed commit: true when the file was being overwritten in place
+  // and may now hold part of the new data over the old.
+  bool Damaged() const { return damaged_; }
 
-  std::string path_;       // the file that ends up holding the data
-  std::string temporary_;  // until the rename: the file being written
-  int fd_ = -1;
-  std::string buffer_;
+ private:
+  int OpenOld(const struct stat& walked);
+  int OpenForReplacing(const struct stat& old);
+  int CreateNew();
+  int CreateNamed();
+  bool KeepsOldProtection(const struct stat& old);
+  int Flush();
+  int WriteNew();
+  int NameNew();
+  int ReplaceOld();
+  int WriteInPlace();
+  int Damaging(int error);
+  void DiscardNew();
+
+  Descriptor directory_;  // holds the file; readable where syncable_
+  bool syncable_ = false;
+  std::string name_;         // the file's name in directory_
+  Descriptor old_;           // the existing file, opened for writing
+  Descriptor new_;           // the replacement being written
+  std::string newName_;      // its name, once it has one
+  bool inPlace_ = false;     // old_ is overwritten instead of replaced
+  bool replaced_ = false;    // new_ now holds the name
+  std::string content_;      // everything written
+  std::size_t flushed_ = 0;  // how much of it new_ holds
   bool uncommitted_ = true;  // written to since the last commit (or never committed)
+  bool durable_ = true;
+  bool damaged_ = false;
 };
 
 }  // namespace platform

@@ -1,32 +1,50 @@
 #include "platform/system_calls.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace platform {
 
 SystemCalls& TheSystemCalls() {
   static SystemCalls calls{
       [](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); },
+      [](int directory, const char* name, int flags, mode_t mode) {
+        return ::openat(directory, name, flags, mode);
+      },
       [](int fd, void* bytes, std::size_t count) { return ::read(fd, bytes, count); },
       [](int fd, const void* bytes, std::size_t count) { return ::write(fd, bytes, count); },
+      [](int fd, const void* bytes, std::size_t count, off_t offset) {
+        return ::pwrite(fd, bytes, count, offset);
+      },
       [](int fd) { return ::fsync(fd); },
       [](int fd) { return ::close(fd); },
       [](int fd, struct stat* status) { return ::fstat(fd, status); },
-      [](const char* path, struct stat* status) { return ::lstat(path, status); },
-      [](const char* path, char* target, std::size_t size) {
-        return ::readlink(path, target, size);
+      [](int directory, const char* name, char* target, std::size_t size) {
+        return ::readlinkat(directory, name, target, size);
       },
-      [](char* pathTemplate) { return ::mkostemp(pathTemplate, O_CLOEXEC); },
       [](int fd, mode_t mode) { return ::fchmod(fd, mode); },
-      [](int fd, off_t length) { return ::ftruncate(fd, length); },
-      [](const char* from, const char* to) { return ::rename(from, to); },
-      [](const char* path) { return ::unlink(path); },
-      [](const char* path) { return ::faccessat(AT_FDCWD, path, W_OK, AT_EACCESS); },
       [](int fd, uid_t owner, gid_t group) { return ::fchown(fd, owner, group); },
+      [](int fd, off_t length) { return ::ftruncate(fd, length); },
+      [](int fd, off_t offset, off_t length) { return ::fallocate(fd, 0, offset, length); },
+      [](int fd, int operation) { return ::flock(fd, operation); },
+      [](int fromDirectory, const char* from, int toDirectory, const char* to, int flags) {
+        return ::linkat(fromDirectory, from, toDirectory, to, flags);
+      },
+      [](int fromDirectory, const char* from, int toDirectory, const char* to) {
+        return ::renameat(fromDirectory, from, toDirectory, to);
+      },
+      [](int directory, const char* name, int flags) { return ::unlinkat(directory, name, flags); },
+      [](int fd, char* names, std::size_t size) { return ::flistxattr(fd, names, size); },
+      [](int fd, const char* name, void* value, std::size_t size) {
+        return ::fgetxattr(fd, name, value, size);
+      },
+      [](int fd, const char* name, const void* value, std::size_t size, int flags) {
+        return ::fsetxattr(fd, name, value, size, flags);
+      },
   };
   return calls;
 }

@@ -11,22 +11,26 @@ namespace platform {
 
 struct SystemCalls {
   int (*open)(const char* path, int flags, mode_t mode);
+  int (*openat)(int directory, const char* name, int flags, mode_t mode);
   ssize_t (*read)(int fd, void* bytes, std::size_t count);
   ssize_t (*write)(int fd, const void* bytes, std::size_t count);
+  ssize_t (*pwrite)(int fd, const void* bytes, std::size_t count, off_t offset);
   int (*fsync)(int fd);
   int (*close)(int fd);
   int (*fstat)(int fd, struct stat* status);
-  int (*lstat)(const char* path, struct stat* status);
-  ssize_t (*readlink)(const char* path, char* target, std::size_t size);
-  // mkostemp with O_CLOEXEC: `pathTemplate` ends in XXXXXX.
-  int (*mkstemp)(char* pathTemplate);
+  ssize_t (*readlinkat)(int directory, const char* name, char* target, std::size_t size);
   int (*fchmod)(int fd, mode_t mode);
-  int (*ftruncate)(int fd, off_t length);
-  int (*rename)(const char* from, const char* to);
-  int (*unlink)(const char* path);
-  // Whether this process may write to `path` (faccessat with AT_EACCESS).
-  int (*canWrite)(const char* path);
   int (*fchown)(int fd, uid_t owner, gid_t group);
+  int (*ftruncate)(int fd, off_t length);
+  // fallocate with mode 0: reserves the blocks, or fails as a write would.
+  int (*fallocate)(int fd, off_t offset, off_t length);
+  int (*flock)(int fd, int operation);
+  int (*linkat)(int fromDirectory, const char* from, int toDirectory, const char* to, int flags);
+  int (*renameat)(int fromDirectory, const char* from, int toDirectory, const char* to);
+  int (*unlinkat)(int directory, const char* name, int flags);
+  ssize_t (*flistxattr)(int fd, char* names, std::size_t size);
+  ssize_t (*fgetxattr)(int fd, const char* name, void* value, std::size_t size);
+  int (*fsetxattr)(int fd, const char* name, const void* value, std::size_t size, int flags);
 };
 
 // The table in use: the real calls unless a test replaced some.

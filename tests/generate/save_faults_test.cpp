@@ -57,14 +57,17 @@ ssize_t FailingWrite(int, const void*, std::size_t) {
 int FailingSync(int) {
   return errno = failWith, -1;
 }
-int FailingRename(const char*, const char*) {
+int FailingRename(int, const char*, int, const char*) {
   return errno = failWith, -1;
 }
-int FailingTemporaryFile(char*) {
-  return errno = failWith, -1;
+// Fails what opens the old file for writing, or what makes a new file.
+int FailingOpenForWriting(int directory, const char* name, int flags, mode_t mode) {
+  if ((flags & O_ACCMODE) == O_WRONLY) return errno = failWith, -1;
+  return ::openat(directory, name, flags, mode);
 }
-int FailingAccess(const char*) {
-  return errno = failWith, -1;
+int FailingCreate(int directory, const char* name, int flags, mode_t mode) {
+  if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) return errno = failWith, -1;
+  return ::openat(directory, name, flags, mode);
 }
 
 TEST(SaveFaults, FailingSystemCallsKeepTheOldFile) {
@@ -79,12 +82,12 @@ TEST(SaveFaults, FailingSystemCallsKeepTheOldFile) {
       {"quota", [](platform::SystemCalls& calls) { calls.write = FailingWrite; }, EDQUOT, 61},
       {"write error", [](platform::SystemCalls& calls) { calls.write = FailingWrite; }, EIO, 57},
       {"sync error", [](platform::SystemCalls& calls) { calls.fsync = FailingSync; }, EIO, 57},
-      {"rename refused", [](platform::SystemCalls& calls) { calls.rename = FailingRename; }, EACCES,
-       70},
-      {"write-protected file", [](platform::SystemCalls& calls) { calls.canWrite = FailingAccess; },
-       EACCES, 70},
-      {"no descriptors", [](platform::SystemCalls& calls) { calls.mkstemp = FailingTemporaryFile; },
-       EMFILE, 67},
+      {"rename across devices",
+       [](platform::SystemCalls& calls) { calls.renameat = FailingRename; }, EXDEV, 57},
+      {"write-protected file",
+       [](platform::SystemCalls& calls) { calls.openat = FailingOpenForWriting; }, EACCES, 70},
+      {"no descriptors", [](platform::SystemCalls& calls) { calls.openat = FailingCreate; }, EMFILE,
+       67},
   };
   for (const Case& c : cases) {
     Session session;

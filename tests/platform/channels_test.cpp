@@ -1,5 +1,6 @@
 #include "platform/channels.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -74,6 +75,19 @@ class FakeHost : public Host {
  private:
   std::string directory_;
 };
+
+// Makes the new file of a save fail with `error` (an unnamed or a named one).
+template <int error>
+int FailingCreate(int directory, const char* name, int flags, mode_t mode) {
+  if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) return errno = error, -1;
+  return ::openat(directory, name, flags, mode);
+}
+
+ino_t InodeOf(const std::string& path) {
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) != 0) ADD_FAILURE() << "lstat " << path;
+  return status.st_ino;
+}
 
 std::string MakeTemporaryDirectory() {
   std::string name = (fs::temp_directory_path() / "tirvo-channels-XXXXXX").string();
@@ -274,7 +288,8 @@ TEST_F(ChannelTest, CommitStoresTheDataUnderItsNameBeforeTheClose) {
   channel.Write("new");
   channel.EndLine();
   EXPECT_EQ(Load("games.dta"), "old\r\n");
-  EXPECT_EQ(Entries().size(), 2u);  // the data goes to a temporary file beside it
+  // The data goes to a new file that has no name yet.
+  EXPECT_EQ(Entries(), std::set<std::string>{"games.dta"});
   channel.Commit();
   EXPECT_EQ(Load("games.dta"), "new\r\n");
   EXPECT_EQ(Entries(), std::set<std::string>{"games.dta"});
@@ -320,18 +335,13 @@ TEST_F(ChannelTest, SaveThatFailsKeepsTheOldFileAndLeavesNoTemporaryFile) {
        },
        100000, 61},
       {"fsync EIO", [](SystemCalls& c) { c.fsync = [](int) { return errno = EIO, -1; }; }, 10, 57},
-      {"rename EACCES",
-       [](SystemCalls& c) {
-         c.rename = [](const char*, const char*) { return errno = EACCES, -1; };
-       },
-       10, 70},
       {"rename EXDEV",
        [](SystemCalls& c) {
-         c.rename = [](const char*, const char*) { return errno = EXDEV, -1; };
+         c.renameat = [](int, const char*, int, const char*) { return errno = EXDEV, -1; };
        },
        10, 57},
-      {"mkstemp EMFILE",
-       [](SystemCalls& c) { c.mkstemp = [](char*) { return errno = EMFILE, -1; }; }, 10, 67},
+      {"no descriptor for the new file", [](SystemCalls& c) { c.openat = FailingCreate<EMFILE>; },
+       10, 67},
       {"fchmod EPERM",
        [](SystemCalls& c) { c.fchmod = [](int, mode_t) { return errno = EPERM, -1; }; }, 10, 70},
   };
@@ -366,7 +376,7 @@ TEST_F(ChannelTest, ShortWritesStillStoreEveryByte) {
 
 TEST_F(ChannelTest, WithoutRoomForATemporaryFileTheFileIsWrittenInPlace) {
   ScopedSystemCalls seam;
-  seam.Calls().mkstemp = [](char*) { return errno = EACCES, -1; };
+  seam.Calls().openat = FailingCreate<EACCES>;
   Store("games.dta", "old data\r\n");
   struct stat before {};
   ASSERT_EQ(stat(PathOf("games.dta").c_str(), &before), 0);
@@ -398,12 +408,10 @@ TEST_F(ChannelTest, SymbolicLinkIsWrittenThroughToItsTarget) {
 
 // A device is faked inside the test's directory: a real one would be
 // replaced by the save if the channel ever wrote beside it.
-int LstatSeeingADevice(const char* path, struct stat* status) {
-  const int result = ::lstat(path, status);
-  const std::string name = path;
-  if (result == 0 && name.size() >= 7 && name.compare(name.size() - 7, 7, "/device") == 0) {
-    status->st_mode = S_IFCHR | 0666;
-  }
+ino_t fakeDevice = 0;
+int FstatSeeingADevice(int fd, struct stat* status) {
+  const int result = ::fstat(fd, status);
+  if (result == 0 && status->st_ino == fakeDevice) status->st_mode = S_IFCHR | 0666;
   return result;
 }
 
@@ -416,7 +424,8 @@ TEST_F(ChannelTest, NamesThatCannotBeSavedToFailWithoutLeavingAnything) {
   fs::create_symlink("loop", PathOf("loop"));
   const std::set<std::string> before = Entries();
   ScopedSystemCalls seam;
-  seam.Calls().lstat = LstatSeeingADevice;
+  fakeDevice = InodeOf(PathOf("device"));
+  seam.Calls().fstat = FstatSeeingADevice;
   struct Case {
     std::string name;
     int expected;

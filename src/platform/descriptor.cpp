@@ -1,0 +1,24 @@
+#include "platform/descriptor.h"
+
+#include "platform/system_calls.h"
+
+namespace platform {
+
+Descriptor::~Descriptor() {
+  Close();
+}
+
+Descriptor& Descriptor::operator=(Descriptor&& other) noexcept {
+  if (this != &other) {
+    Close();
+    fd_ = std::exchange(other.fd_, -1);
+  }
+  return *this;
+}
+
+int Descriptor::Close() {
+  if (fd_ < 0) return 0;
+  return TheSystemCalls().close(std::exchange(fd_, -1));
+}
+
+}  // namespace platform

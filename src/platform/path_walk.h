@@ -1,0 +1,27 @@
+#pragma once
+// Where a name to be written leads, found one step at a time on held
+// directory descriptors, so that nothing can be swapped between a check and
+// its use. A symbolic link is followed only where the kernel's rule for
+// protected links allows it, whatever the system's own setting: not in a
+// sticky, world-writable directory unless the link belongs to this user or
+// to the directory's owner.
+
+#include <sys/stat.h>
+
+#include <string>
+
+#include "platform/descriptor.h"
+
+namespace platform {
+
+struct WalkedPath {
+  Descriptor directory;  // O_PATH: the directory that holds the file
+  std::string name;      // the file's name in that directory
+  bool exists = false;
+  struct stat status {};  // the file's, when it exists (never a link)
+};
+
+// 0, or the failure code of the step that failed (the writing column).
+int WalkPath(const std::string& path, WalkedPath& walked);
+
+}  // namespace platform
