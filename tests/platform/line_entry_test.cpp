@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/console.h"
+#include "console/console.h"
 #include "support/session.h"
 
 namespace {
@@ -72,20 +72,20 @@ std::vector<float> numbers;
 std::vector<std::string> texts;
 
 void NumberDialogue() {
-  shell::ClearPage();
+  console::ClearPage();
   numbers.push_back(platform::ReadNumber("Highest", platform::EntryForm::normal));
   numbers.push_back(platform::ReadNumber("", platform::EntryForm::staying));
-  shell::Print("|");
-  shell::GetKey();
+  console::Print("|");
+  console::GetKey();
 }
 
 void TextDialogue() {
-  shell::ClearPage();
+  console::ClearPage();
   for (;;) {
     texts.push_back(platform::ReadText("", false, platform::EntryForm::normal));
     if (texts.back() == "end") break;
   }
-  shell::GetKey();
+  console::GetKey();
 }
 
 void Idle() {}
