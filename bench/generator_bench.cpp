@@ -5,12 +5,12 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_host.h"
-#include "generate/generator.h"
+#include "console/console.h"
+#include "generate/generate_games.h"
 #include "generate/random_source.h"
 #include "platform/pc.h"
 #include "setup/game_setup.h"
-#include "shell/console.h"
-#include "shell/menu.h"
+#include "shell/restart_program.h"
 #include "temporary_directory.h"
 
 namespace bench {
@@ -26,7 +26,7 @@ struct Game {
 
 void SetUp(const Game& game) {
   shell::RestartProgram();
-  shell::RunState.numberField = "    ";
+  console::RunState.numberField = "    ";
   setup::GameSetupRecord& setup = setup::GameSetup;
   setup.highest = game.highest;
   setup.lowest = 1;

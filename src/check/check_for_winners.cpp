@@ -1,25 +1,27 @@
-#include "check/check_steps.h"
+#include "check/check_for_winners.h"
+
+#include "check/saved_games.h"
+#include "check/winning_numbers.h"
+#include "console/console.h"
+#include "console/pc_services.h"
 #include "generate/listing.h"
-#include "platform/pc.h"
-#include "setup/game_setup.h"
-#include "shell/console.h"
 
 namespace check {
 
 namespace {
 
-using shell::RunState;
+using console::RunState;
 
 // Written in one run to the listing: the channel's own "move to column"
 // ends each line, on the screen and on paper alike.
 void WriteHeader() {
   platform::OutputChannel& listing = RunState.outputChannel;
-  listing.Write(shell::CentreText(NumbersLine1()));
+  listing.Write(console::CentreText(NumbersLine1()));
   listing.MoveToColumn(1);
-  listing.Write(shell::CentreText(NumbersLine2()));
+  listing.Write(console::CentreText(NumbersLine2()));
   listing.MoveToColumn(2);
   listing.MoveToColumn(1);
-  listing.Write(shell::CentreText(std::string(kCheckingFor) + RunState.fileName));
+  listing.Write(console::CentreText(std::string(kCheckingFor) + RunState.fileName));
   listing.EndLine();
   listing.EndLine();
 }
@@ -39,8 +41,8 @@ int CountMatches(const std::string& game) {
 
 void WriteMatchLine(const std::string& game) {
   const float matches = static_cast<float>(CountMatches(game));
-  RunState.outputChannel.Write(shell::CentreText(" " + game + " " + std::string(6, ' ') +
-                                                 shell::NumberText(matches) + " Matches"));
+  RunState.outputChannel.Write(console::CentreText(" " + game + " " + std::string(6, ' ') +
+                                                   console::NumberText(matches) + " Matches"));
   RunState.outputChannel.EndLine();
   generate::PauseIfKeyPressed();
 }
@@ -51,12 +53,12 @@ void CheckForWinners() {
   ReadHeading();
   generate::OpenListing();
   WriteHeader();
-  platform::ThePc().keyboard.LoadSoftKey(F10Text());
+  console::LoadSoftKey(F10Text());
   while (std::optional<std::string> game = NextGame()) WriteMatchLine(*game);
   RunState.outputChannel.EndLine();
-  shell::Locate(25, 1);
-  shell::Print(shell::CentreText("Press any key to return to opening menu."));
-  shell::PauseOutput();
+  console::Locate(console::kMessageRow, 1);
+  console::Print(console::CentreText("Press any key to return to opening menu."));
+  console::PauseOutput();
 }
 
 }  // namespace check

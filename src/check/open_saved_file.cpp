@@ -1,29 +1,30 @@
-#include "check/check_steps.h"
+#include "check/open_saved_file.h"
+
+#include "console/console.h"
+#include "console/recovery.h"
 #include "platform/failure.h"
 #include "platform/line_entry.h"
-#include "shell/console.h"
-#include "shell/recovery.h"
 
 namespace check {
 
 namespace {
 
-using shell::RunState;
+using console::RunState;
 
 void ShowNameDialogue() {
-  shell::ClearPage();
-  shell::Locate(10, 1);
-  shell::PrintLine(
-      shell::CentreText("Enter the name of the data file that contains your numbers:"));
-  shell::PrintLine(shell::CentreText("(Press RETURN to quit)"));
+  console::ClearPage();
+  console::Locate(10, 1);
+  console::PrintLine(
+      console::CentreText("Enter the name of the data file that contains your numbers:"));
+  console::PrintLine(console::CentreText("(Press RETURN to quit)"));
 }
 
 std::string EnterName() {
-  shell::Locate(13, 1);
-  shell::Print(shell::CentreText(std::string(40, '_')));
-  shell::Print(shell::BlankToLineEnd());
-  shell::EndLine();
-  shell::Locate(13, 21);
+  console::Locate(13, 1);
+  console::Print(console::CentreText(std::string(40, '_')));
+  console::Print(console::BlankToLineEnd());
+  console::EndLine();
+  console::Locate(13, 21);
   return platform::ReadText("", false, platform::EntryForm::normal);
 }
 
@@ -41,7 +42,7 @@ void OpenByName(std::size_t longestName, bool nameGiven) {
       OpenNamedFile(longestName);
       return;
     } catch (const platform::Failure& failure) {
-      shell::RecoverFromFailure(failure, shell::FailureSite::fileNameEntry);
+      console::RecoverFromFailure(failure, console::FailureSite::fileNameEntry);
     }
   }
 }
@@ -51,10 +52,10 @@ void OpenByName(std::size_t longestName, bool nameGiven) {
 void OpenSavedFile(std::size_t longestName) {
   ShowNameDialogue();
   OpenByName(longestName, false);
-  shell::ClearPage();
-  shell::Locate(3, 1);
-  shell::PrintLine(shell::CentreText(RunState.fileName + " is open."));
-  shell::EndLine();
+  console::ClearPage();
+  console::Locate(3, 1);
+  console::PrintLine(console::CentreText(RunState.fileName + " is open."));
+  console::EndLine();
 }
 
 void ReopenSavedFile() {

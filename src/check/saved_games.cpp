@@ -1,21 +1,25 @@
-#include "check/check_steps.h"
+#include "check/saved_games.h"
+
+#include "console/pc_services.h"
+#include "console/run_state.h"
 #include "generate/saved_file.h"
-#include "platform/pc.h"
-#include "shell/console.h"
+#include "setup/game_setup.h"
 
 namespace check {
 
-using shell::RunState;
+using console::RunState;
 
 void ReadHeading() {
-  generate::ReadHeadingLine(RunState.inputChannel.ReadLine());
+  const generate::Heading heading = generate::ReadHeadingLine(RunState.inputChannel.ReadLine());
+  setup::GameSetup.highest = heading.highest;
+  setup::GameSetup.pickCount = heading.pickCount;
 }
 
 // Skipping is a step boundary too: a long file without games still gives
 // way to a break key.
 std::optional<std::string> NextGame() {
   while (!RunState.inputChannel.AtEnd()) {
-    platform::ThePc().keyboard.CheckForBreak();
+    console::CheckForBreak();
     if (std::optional<std::string> game = generate::GameOfLine(RunState.inputChannel.ReadLine())) {
       return game;
     }

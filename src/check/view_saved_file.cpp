@@ -1,7 +1,9 @@
-#include "check/check_steps.h"
-#include "check/saved_file_dialogues.h"
+#include "check/view_saved_file.h"
+
+#include "check/open_saved_file.h"
+#include "check/saved_games.h"
+#include "console/console.h"
 #include "generate/listing.h"
-#include "shell/console.h"
 
 namespace check {
 
@@ -14,10 +16,10 @@ void ListSavedGames() {
 }
 
 bool AskRepeat() {
-  shell::EndLine();
-  shell::Locate(25, 1);
-  shell::Print(shell::CentreText("<R>epeat output       <Q>uit"));
-  return shell::GetKeyAmong("rq") == "r";
+  console::EndLine();
+  console::Locate(console::kMessageRow, 1);
+  console::Print(console::CentreText("<R>epeat output       <Q>uit"));
+  return console::GetKeyAmong("rq") == "r";
 }
 
 }  // namespace
@@ -28,7 +30,7 @@ void ViewSavedFile() {
   while (AskRepeat()) {
     // The listing is finished: a printed one goes to the spooler even if
     // the player then quits at the name entry.
-    shell::RunState.outputChannel.Close();
+    console::RunState.outputChannel.Close();
     ReopenSavedFile();
     ListSavedGames();
   }

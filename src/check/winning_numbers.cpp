@@ -1,18 +1,19 @@
+#include "check/winning_numbers.h"
+
 #include <algorithm>
 
-#include "check/check_steps.h"
-#include "check/saved_file_dialogues.h"
+#include "check/check_for_winners.h"
+#include "check/open_saved_file.h"
+#include "console/console.h"
 #include "platform/line_entry.h"
-#include "shell/console.h"
 
 namespace check {
 
 namespace {
 
-using shell::RunState;
+using console::RunState;
 
-// Room for 20 numbers and the empty entry that ends the list.
-constexpr int kMostNumbers = 20;
+constexpr int kMostNumbers = console::kMostWinningNumbers;
 constexpr int kFirstLineNumbers = 10;
 
 const std::string& WinningNumber(int slot) {
@@ -31,9 +32,9 @@ std::string NumbersFrom(int first, int last) {
 void EnterNumbers() {
   RunState.winningCount = 0;
   for (int slot = 1; slot <= kMostNumbers; ++slot) {
-    shell::MoveToColumn(20);
-    shell::PrintNumber(static_cast<float>(slot));
-    shell::Print(": ");
+    console::MoveToColumn(20);
+    console::PrintNumber(static_cast<float>(slot));
+    console::Print(": ");
     std::string& entry = RunState.winningNumbers[static_cast<std::size_t>(slot)];
     entry = platform::ReadText("", false, platform::EntryForm::normal);
     if (entry.empty()) return;
@@ -43,11 +44,11 @@ void EnterNumbers() {
 }
 
 void ShowNumbers() {
-  shell::EndLine();
-  shell::Print(shell::CentreText(NumbersLine1()));
-  shell::MoveToColumn(1);
-  shell::PrintLine(shell::CentreText(NumbersLine2()));
-  shell::PrintLine(shell::CentreText("Is this correct [Y/N]?"));
+  console::EndLine();
+  console::Print(console::CentreText(NumbersLine1()));
+  console::MoveToColumn(1);
+  console::PrintLine(console::CentreText(NumbersLine2()));
+  console::PrintLine(console::CentreText("Is this correct [Y/N]?"));
 }
 
 }  // namespace
@@ -74,13 +75,13 @@ std::string F10Text() {
 void EnterWinningNumbers() {
   OpenSavedFile(kLongestCheckedName);
   for (;;) {
-    shell::PrintLine(
-        shell::CentreText("Enter the winning numbers, one at a time. Press <ENTER> when done."));
-    shell::EndLine();
+    console::PrintLine(
+        console::CentreText("Enter the winning numbers, one at a time. Press <ENTER> when done."));
+    console::EndLine();
     EnterNumbers();
     ShowNumbers();
-    if (shell::GetKeyAmong("yn") == "y") return CheckForWinners();
-    shell::ClearPage();
+    if (console::GetKeyAmong("yn") == "y") return CheckForWinners();
+    console::ClearPage();
   }
 }
 

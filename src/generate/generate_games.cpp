@@ -1,20 +1,22 @@
+#include "generate/generate_games.h"
+
 #include <cmath>
 #include <string>
 
-#include "generate/generator.h"
+#include "console/console.h"
 #include "generate/listing.h"
+#include "generate/number_field.h"
 #include "generate/random_source.h"
 #include "platform/failure.h"
 #include "platform/pc.h"
 #include "setup/game_setup.h"
-#include "shell/console.h"
 
 namespace generate {
 
 namespace {
 
+using console::RunState;
 using setup::GameSetup;
-using shell::RunState;
 
 std::size_t Slot(int i) {
   return static_cast<std::size_t>(i);
@@ -97,9 +99,9 @@ bool IsDuplicate(int i) {
 
 // False when no game different from the earlier ones turned up in time.
 bool MakeGame(int i) {
-  shell::Locate(25, 1);
-  shell::PrintNumber(static_cast<float>(i));
-  shell::Locate(25, 1);
+  console::Locate(console::kMessageRow, 1);
+  console::PrintNumber(static_cast<float>(i));
+  console::Locate(console::kMessageRow, 1);
   const long long start = platform::ReadSteadyClock();
   for (;;) {
     PlaceKeyNumbers();
@@ -117,18 +119,19 @@ bool MakeGame(int i) {
 
 void CapAtMaxGames() {
   GameSetup.gamesWanted = GameSetup.maxGames;
-  shell::ClearPage();
-  shell::Beep();
-  shell::Locate(10, 1);
-  shell::PrintLine(shell::CentreText("***Choice more than maximum possible. Will select" +
-                                     shell::NumberText(GameSetup.maxGames) + " combinations.***"));
-  shell::EndLine();
-  shell::PrintLine(shell::CentreText("Press a key to continue"));
-  shell::PauseOutput();
+  console::ClearPage();
+  console::Beep();
+  console::Locate(10, 1);
+  console::PrintLine(console::CentreText("***Choice more than maximum possible. Will select" +
+                                         console::NumberText(GameSetup.maxGames) +
+                                         " combinations.***"));
+  console::EndLine();
+  console::PrintLine(console::CentreText("Press a key to continue"));
+  console::PauseOutput();
 }
 
 void SayNoMoreGames() {
-  RunState.outputChannel.Write(shell::CentreText("No other different game could be found."));
+  RunState.outputChannel.Write(console::CentreText("No other different game could be found."));
   RunState.outputChannel.EndLine();
 }
 
@@ -148,9 +151,9 @@ void GenerateGames() {
     WriteGameLine(RunState.games[Slot(i)]);
   }
   RunState.outputChannel.EndLine();
-  shell::Locate(25, 1);
-  shell::Print(shell::CentreText("Done. Press any key to continue."));
-  shell::PauseOutput();
+  console::Locate(console::kMessageRow, 1);
+  console::Print(console::CentreText("Done. Press any key to continue."));
+  console::PauseOutput();
 }
 
 }  // namespace generate

@@ -1,14 +1,19 @@
-#include "generate/generator.h"
-#include "shell/console.h"
+#include "generate/number_field.h"
+
+#include <string>
+
+#include "console/number_text.h"
+#include "console/run_state.h"
+#include "setup/game_field.h"
 
 namespace generate {
 
 void SetNumberField(float number) {
-  constexpr std::size_t kWidth = 4;
-  const std::string text = shell::NumberText(number);
-  shell::RunState.numberField = text.size() >= kWidth
-                                    ? text.substr(0, kWidth)
-                                    : std::string(kWidth - text.size(), ' ') + text;
+  using setup::kGameFieldWidth;
+  const std::string text = console::NumberText(number);
+  console::RunState.numberField = text.size() >= kGameFieldWidth
+                                      ? text.substr(0, kGameFieldWidth)
+                                      : std::string(kGameFieldWidth - text.size(), ' ') + text;
 }
 
 }  // namespace generate

@@ -1,14 +1,15 @@
-#include "generate/generator.h"
+#include "generate/results_menu.h"
+
+#include "console/console.h"
 #include "generate/listing.h"
-#include "generate/saved_file.h"
+#include "generate/save_games.h"
 #include "setup/game_setup.h"
-#include "shell/console.h"
 
 namespace generate {
 
 namespace {
 
-using shell::RunState;
+using console::RunState;
 
 void RepeatListing() {
   OpenListing();
@@ -18,7 +19,7 @@ void RepeatListing() {
   platform::OutputChannel& channel = RunState.outputChannel;
   channel.EndLine();
   channel.Write(
-      shell::CentreText("Computer's rating:" + shell::NumberText(RunState.computerRating)));
+      console::CentreText("Computer's rating:" + console::NumberText(RunState.computerRating)));
   channel.EndLine();
 }
 
@@ -26,9 +27,9 @@ void RepeatListing() {
 
 ResultsChoice ResultsMenu() {
   for (;;) {
-    shell::ShowMessageRow("<M>ore games    <R>epeat output    <S>ave to disk    <Q>uit");
+    console::ShowMessageRow("<M>ore games    <R>epeat output    <S>ave to disk    <Q>uit");
     for (bool redraw = false; !redraw;) {
-      const std::string key = shell::GetKey();
+      const std::string key = console::GetKey();
       if (key == "m") return ResultsChoice::moreGames;
       if (key == "q") return ResultsChoice::quit;
       if (key == "r") RepeatListing();

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 
-#include "generate/listing.h"
+#include "console/number_text.h"
 #include "platform/line_entry.h"
-#include "setup/game_setup.h"
-#include "shell/console.h"
 
 namespace generate {
 
@@ -14,9 +12,9 @@ constexpr std::size_t kPrintZone = 14;
 }
 
 std::string HeadingLine(float highest, float pickCount) {
-  std::string line = shell::NumberText(highest) + " ";
+  std::string line = console::NumberText(highest) + " ";
   line.resize((line.size() / kPrintZone + 1) * kPrintZone, ' ');
-  return line + shell::NumberText(pickCount) + " ";
+  return line + console::NumberText(pickCount) + " ";
 }
 
 std::string GameLine(const std::string& game) {
@@ -34,10 +32,12 @@ float NextNumber(std::string_view line, std::size_t& at) {
 
 }  // namespace
 
-void ReadHeadingLine(std::string_view line) {
+Heading ReadHeadingLine(std::string_view line) {
   std::size_t at = 0;
-  setup::GameSetup.highest = NextNumber(line, at);
-  setup::GameSetup.pickCount = NextNumber(line, at);
+  Heading heading;
+  heading.highest = NextNumber(line, at);
+  heading.pickCount = NextNumber(line, at);
+  return heading;
 }
 
 std::optional<std::string> GameOfLine(std::string_view line) {
@@ -45,32 +45,6 @@ std::optional<std::string> GameOfLine(std::string_view line) {
   if (open == std::string_view::npos) return std::nullopt;
   const std::string_view rest = line.substr(open + 1);
   return std::string(rest.substr(0, std::min(rest.find('"'), kLongestGame)));
-}
-
-void SaveGames() {
-  using shell::RunState;
-  shell::ClearPage();
-  shell::Locate(10, 20);
-  RunState.fileName =
-      platform::ReadText("Filename (Default TIRVO.DTA):", false, platform::EntryForm::normal);
-  shell::CloseAllFiles();
-  if (RunState.fileName.empty()) RunState.fileName = kDefaultFileName;
-  platform::OutputChannel& file = RunState.outputChannel;
-  file.OpenFile(RunState.fileName);
-  shell::ClearPage();
-  shell::Locate(10, 20);
-  shell::PrintLine("Saving your numbers to " + RunState.fileName + ". Please wait.");
-  shell::Locate(24, 80);
-  file.Write(HeadingLine(setup::GameSetup.highest, setup::GameSetup.pickCount));
-  file.EndLine();
-  for (int i = 1; static_cast<float>(i) <= setup::GameSetup.gamesWanted; ++i) {
-    file.Write(GameLine(RunState.games[static_cast<std::size_t>(i)]));
-    file.EndLine();
-  }
-  // Only a save that is on disk is reported as done.
-  file.Commit();
-  shell::Locate(12, 1);
-  shell::Print(shell::CentreText("Save completed."));
 }
 
 }  // namespace generate

@@ -8,11 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "setup/game_field.h"
+
 namespace generate {
 
 inline constexpr char kDefaultFileName[] = "TIRVO.DTA";
-// Ten fields of 4 characters: the longest game a file can give back.
-inline constexpr std::size_t kLongestGame = 40;
+// Ten game fields: the longest game a file can give back.
+inline constexpr std::size_t kLongestGame = 10 * setup::kGameFieldWidth;
 
 // The heading in print zones of 14 columns: the second number starts in
 // column 15.
@@ -21,15 +23,16 @@ std::string HeadingLine(float highest, float pickCount);
 std::string GameLine(const std::string& game);
 
 // Reading back, forgiving of files this program did not write.
-// The first two blank-separated words of the heading into GameSetup.highest
-// and GameSetup.pickCount; a word that is missing or not a number reads as 0.
-void ReadHeadingLine(std::string_view line);
+struct Heading {
+  float highest = 0;
+  float pickCount = 0;
+};
+// The first two blank-separated words of the heading; a word that is missing
+// or not a number reads as 0.
+Heading ReadHeadingLine(std::string_view line);
 // The text after a line's first double quote, up to the next one or the
 // line's end, cut to kLongestGame characters; nothing for a line without a
 // double quote (an empty line included).
 std::optional<std::string> GameOfLine(std::string_view line);
-
-// The results menu's save choice.
-void SaveGames();
 
 }  // namespace generate

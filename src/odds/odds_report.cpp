@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "console/console.h"
 #include "odds/combinations.h"
 #include "platform/failure.h"
 #include "platform/line_entry.h"
 #include "setup/game_setup.h"
-#include "shell/console.h"
 
 namespace odds {
 
@@ -46,19 +46,19 @@ std::string StoreOdds(float numbersDrawn, bool orderCounts) {
 }
 
 void WriteTopPrizeLine(const std::string& oddsPrefix) {
-  shell::EndLine();
-  shell::PrintLine(shell::CentreText(oddsPrefix +
-                                     "odds of winning the top prize with a single game are 1 in " +
-                                     shell::RunState.combinationsText));
-  shell::EndLine();
+  console::EndLine();
+  console::PrintLine(console::CentreText(
+      oddsPrefix + "odds of winning the top prize with a single game are 1 in " +
+      console::RunState.combinationsText));
+  console::EndLine();
 }
 
 // Only the words are centred; the count follows them.
 void WriteFewerCorrectLine(const std::string& oddsPrefix) {
-  shell::Print(shell::CentreText(oddsPrefix + "odds of getting" +
-                                 shell::NumberText(setup::GameSetup.drawCount) +
-                                 " correct are 1 in "));
-  shell::PrintLine(shell::RunState.combinationsText);
+  console::Print(console::CentreText(oddsPrefix + "odds of getting" +
+                                     console::NumberText(setup::GameSetup.drawCount) +
+                                     " correct are 1 in "));
+  console::PrintLine(console::RunState.combinationsText);
 }
 
 // The exponent form of NumberText's 64-bit values, with 4 significant digits
@@ -79,7 +79,7 @@ std::string CompactCount(double count) {
 }
 
 std::string GroupedDigits(double count) {
-  std::string digits = shell::NumberText(count).substr(1);
+  std::string digits = console::NumberText(count).substr(1);
   std::string tail;
   while (digits.size() > 3) {
     tail = "," + digits.substr(digits.size() - 3) + tail;
@@ -95,8 +95,8 @@ void ShowOdds() {
   const float numbersDrawn =
       platform::ReadNumber("How many numbers are actually drawn", platform::EntryForm::normal);
   const bool orderCounts =
-      shell::AskYesNo("Does the order in which the numbers are drawn count [Y/N]? ",
-                      shell::OtherKeys::ignore) == "y";
+      console::AskYesNo("Does the order in which the numbers are drawn count [Y/N]? ",
+                        console::OtherKeys::ignore) == "y";
 
   const int lines = platform::CheckedInt(std::floor(static_cast<double>(game.pickCount)));
   game.drawCount = game.pickCount;
@@ -118,7 +118,7 @@ void FormatCount() {
   const double count = setup::GameSetup.combinations;
   double whole = std::floor(count);
   if (count - whole >= 0.5) whole += 1;
-  shell::RunState.combinationsText =
+  console::RunState.combinationsText =
       std::fabs(whole) >= 1e16 ? CompactCount(whole) : GroupedDigits(whole);
 }
 

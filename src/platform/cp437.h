@@ -9,6 +9,26 @@
 
 namespace platform::cp437 {
 
+// The box-drawing codes the program's frames are made of.
+namespace box {
+inline constexpr char kDoubleHorizontal = '\xCD';
+inline constexpr char kDoubleVertical = '\xBA';
+inline constexpr char kDoubleDownRight = '\xC9';
+inline constexpr char kDoubleDownLeft = '\xBB';
+inline constexpr char kDoubleUpRight = '\xC8';
+inline constexpr char kDoubleUpLeft = '\xBC';
+inline constexpr char kDoubleVerticalRight = '\xCC';
+inline constexpr char kDoubleVerticalLeft = '\xB9';
+inline constexpr char kSingleHorizontal = '\xC4';
+inline constexpr char kSingleVertical = '\xB3';
+inline constexpr char kSingleDownRight = '\xDA';
+inline constexpr char kSingleUpLeft = '\xD9';
+inline constexpr char kDoubleLeftSingleDown = '\xB8';
+inline constexpr char kSingleLeftDoubleDown = '\xB7';
+inline constexpr char kDoubleRightSingleUp = '\xD4';
+inline constexpr char kSingleRightDoubleUp = '\xD3';
+}  // namespace box
+
 // The glyph the console draws for a code, the symbols of 1-31 and 127
 // included; code 0 draws as a blank.
 char32_t ToUnicode(std::uint8_t code);

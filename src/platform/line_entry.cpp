@@ -186,17 +186,10 @@ std::string TypeLine() {
   return line.Text();
 }
 
-// Where the last entry's prompt was written, and how far the page had
-// scrolled then.
-struct PromptPlace {
-  int row = 1;
-  std::uint64_t scrolls = 0;
-};
-PromptPlace lastPrompt;
-
 std::string Entry(std::string_view prompt, bool questionMark, EntryForm form) {
-  TextScreen& screen = ThePc().screen;
-  lastPrompt = {screen.Row(), screen.Scrolls()};
+  Pc& pc = ThePc();
+  TextScreen& screen = pc.screen;
+  pc.lastPrompt = {screen.Row(), screen.Scrolls()};
   screen.Print(prompt);
   if (questionMark) screen.Print("? ");
   std::string line = TypeLine();
@@ -259,7 +252,9 @@ std::string ReadText(std::string_view prompt, bool questionMark, EntryForm form)
 }
 
 int LastEntryRow() {
-  const std::uint64_t scrolled = ThePc().screen.Scrolls() - lastPrompt.scrolls;
+  const Pc& pc = ThePc();
+  const PromptPlace& lastPrompt = pc.lastPrompt;
+  const std::uint64_t scrolled = pc.screen.Scrolls() - lastPrompt.scrolls;
   return scrolled >= static_cast<std::uint64_t>(lastPrompt.row)
              ? 1
              : lastPrompt.row - static_cast<int>(scrolled);

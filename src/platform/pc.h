@@ -2,11 +2,20 @@
 // The one PC the program runs on: its screen and keyboard, and the host that
 // connects them to the outside world.
 
+#include <cstdint>
+
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/text_screen.h"
 
 namespace platform {
+
+// Where the last line entry's prompt was written, and how far the page had
+// scrolled then.
+struct PromptPlace {
+  int row = 1;
+  std::uint64_t scrolls = 0;
+};
 
 struct Pc {
   explicit Pc(Host& outside, int pageCount = 2)
@@ -14,6 +23,7 @@ struct Pc {
   Host& host;
   TextScreen screen;
   Keyboard keyboard;
+  PromptPlace lastPrompt;
 };
 
 // The time of day; every reading is a step boundary for the break keys.

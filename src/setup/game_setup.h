@@ -1,6 +1,5 @@
 #pragma once
-// The one record of the current lottery game, and the setup dialogue that
-// fills it.
+// The one record of the current lottery game.
 
 #include <array>
 
@@ -21,16 +20,5 @@ struct GameSetupRecord {
 };
 
 extern GameSetupRecord GameSetup;
-
-// The main menu's generate choice: the whole game run, until the player
-// quits it.
-void RunGameSetup();
-// "How many games shall we play".
-void AskGamesWanted();
-// "Same setup [Y/N]?": true to keep the whole setup and ask only for the
-// number of games, false to ask everything again.
-bool AskSameSetup();
-// The wheel of key numbers, one per zone of the number range.
-void SetUpWheel();
 
 }  // namespace setup

@@ -1,27 +1,23 @@
+#include "setup/run_game_setup.h"
+
 #include <string>
 
-#include "generate/generator.h"
+#include "console/console.h"
 #include "odds/combinations.h"
 #include "odds/odds_report.h"
 #include "platform/line_entry.h"
-#include "platform/pc.h"
+#include "setup/game_field.h"
 #include "setup/game_setup.h"
-#include "shell/console.h"
+#include "setup/wheel.h"
 
 namespace setup {
 
 namespace {
 
+using console::Print;
+using console::PrintNumber;
 using platform::EntryForm;
 using platform::ReadNumber;
-using shell::Print;
-using shell::PrintNumber;
-
-// A number the 4-character game field cannot hold would be listed, saved
-// and compared as another number.
-bool FitsAGameField(float number) {
-  return shell::NumberText(number).size() <= 4;
-}
 
 // False when the player quits with 0.
 bool AskHighest() {
@@ -33,20 +29,16 @@ bool AskHighest() {
       GameSetup.highest = highest;
       return true;
     }
-    shell::Locate(platform::LastEntryRow(), 1);
-    shell::ReAskOnSameRow();
+    console::Locate(platform::LastEntryRow(), 1);
+    console::ReAskOnSameRow();
   }
 }
 
 void AskLowest() {
   Print("Lowest valid number [0/1]?");
-  platform::Keyboard& keyboard = platform::ThePc().keyboard;
-  do {
-    shell::RunState.key = keyboard.Wait();
-  } while (shell::RunState.key != "0" && shell::RunState.key != "1");
-  GameSetup.lowest = shell::RunState.key == "1" ? 1.0F : 0.0F;
+  GameSetup.lowest = console::GetRawKeyAmong("01") == "1" ? 1.0F : 0.0F;
   PrintNumber(GameSetup.lowest);
-  shell::EndLine();
+  console::EndLine();
 }
 
 void AskPickCount() {
@@ -55,18 +47,18 @@ void AskPickCount() {
     PrintNumber(GameSetup.highest - GameSetup.lowest + 1);
     Print("[1-10]");
     const float pickCount = ReadNumber("", EntryForm::staying);
-    if (pickCount >= 1 && pickCount <= 10) {
+    if (pickCount >= 1 && pickCount <= console::kMostPicks) {
       GameSetup.pickCount = pickCount;
-      shell::EndLine();
+      console::EndLine();
       return;
     }
-    shell::ReAskOnSameRow();
+    console::ReAskOnSameRow();
   }
 }
 
 void AskRepeats() {
-  const std::string answer = shell::AskYesNo(
-      "Can the same number appear more than once per game [Y/N]? ", shell::OtherKeys::beep);
+  const std::string answer = console::AskYesNo(
+      "Can the same number appear more than once per game [Y/N]? ", console::OtherKeys::beep);
   GameSetup.allowRepeats = answer == "y" ? 1.0F : 0.0F;
 }
 
@@ -74,20 +66,21 @@ void CapGamesAtTheCombinations() {
   GameSetup.poolSize = GameSetup.highest - GameSetup.lowest + 1;
   GameSetup.drawCount = GameSetup.pickCount;
   odds::CountCombinations();
-  GameSetup.maxGames = 100;
+  GameSetup.maxGames = console::kMostGames;
   if (GameSetup.maxGames > GameSetup.combinations) {
     GameSetup.maxGames = static_cast<float>(GameSetup.combinations);
   }
 }
 
 void OfferOdds() {
-  shell::EndLine();
-  if (shell::AskYesNo("Do you want odds [Y/N]? ", shell::OtherKeys::beep) == "y") odds::ShowOdds();
+  console::EndLine();
+  if (console::AskYesNo("Do you want odds [Y/N]? ", console::OtherKeys::beep) == "y")
+    odds::ShowOdds();
 }
 
 void OfferWheel() {
-  shell::EndLine();
-  if (shell::AskYesNo("Do you want to Wheel some numbers [Y/N]? ", shell::OtherKeys::ignore) ==
+  console::EndLine();
+  if (console::AskYesNo("Do you want to Wheel some numbers [Y/N]? ", console::OtherKeys::ignore) ==
       "y") {
     SetUpWheel();
   } else {
@@ -95,9 +88,10 @@ void OfferWheel() {
   }
 }
 
-// Every question about the game; false when the player quits at the first.
-bool AskAboutTheGame() {
-  shell::ClearPage();
+}  // namespace
+
+bool RunGameSetup() {
+  console::ClearPage();
   if (!AskHighest()) return false;
   AskLowest();
   AskPickCount();
@@ -108,37 +102,20 @@ bool AskAboutTheGame() {
   return true;
 }
 
-}  // namespace
-
 void AskGamesWanted() {
-  shell::EndLine();
+  console::EndLine();
   GameSetup.gamesWanted = ReadNumber("How many games shall we play", EntryForm::normal);
 }
 
 bool AskSameSetup() {
   for (;;) {
-    shell::Locate(25, 1);
-    Print(shell::CentreText("Same setup [Y/N]?"));
-    Print(shell::BlankToLineEnd());
-    const std::string key = shell::GetKey();
+    console::ShowMessageRow("Same setup [Y/N]?");
+    const std::string key = console::GetKey();
     if (key == "y") {
-      shell::ClearPage();
+      console::ClearPage();
       return true;
     }
     if (key == "n") return false;
-  }
-}
-
-// One loop for the whole game run, so that any number of rounds leaves the
-// stack where one round leaves it.
-void RunGameSetup() {
-  bool sameSetup = false;
-  for (;;) {
-    if (!sameSetup && !AskAboutTheGame()) return;
-    AskGamesWanted();
-    generate::GenerateGames();
-    if (generate::ResultsMenu() == generate::ResultsChoice::quit) return;
-    sameSetup = AskSameSetup();
   }
 }
 

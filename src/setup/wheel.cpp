@@ -1,32 +1,35 @@
+#include "setup/wheel.h"
+
 #include <cmath>
 #include <string>
 
+#include "console/console.h"
 #include "odds/combinations.h"
 #include "odds/odds_report.h"
 #include "platform/failure.h"
 #include "platform/line_entry.h"
+#include "setup/game_field.h"
 #include "setup/game_setup.h"
-#include "shell/console.h"
 
 namespace setup {
 
 namespace {
 
-using shell::Print;
-using shell::PrintNumber;
+using console::Print;
+using console::PrintNumber;
 
 void AskWheelCount() {
   for (;;) {
     Print("How many numbers to Wheel?");
-    const std::string key = shell::GetKey();
+    const std::string key = console::GetKey();
     GameSetup.wheelCount = key[0] >= '0' && key[0] <= '9' ? static_cast<float>(key[0] - '0') : 0.0F;
     PrintNumber(GameSetup.wheelCount);
-    shell::EndLine();
+    console::EndLine();
     if (GameSetup.wheelCount <= GameSetup.pickCount - 1) return;
-    shell::Beep();
-    shell::Locate(shell::Screen().Row() - 1, 1);
-    shell::EndLine();
-    shell::Locate(shell::Screen().Row() - 1, 1);
+    console::Beep();
+    console::Locate(console::Screen().Row() - 1, 1);
+    console::EndLine();
+    console::Locate(console::Screen().Row() - 1, 1);
   }
 }
 
@@ -40,13 +43,12 @@ float AskKeyNumber(int zone, float zoneLow, float zoneHigh) {
     PrintNumber(zoneHigh);
     Print(")");
     const float number = platform::ReadNumber("", platform::EntryForm::staying);
-    // A number wider than the 4-character game field would be listed as
-    // another number, so it is refused like one outside the zone.
-    if (number >= zoneLow && number <= zoneHigh && shell::NumberText(number).size() <= 4) {
+    // A number wider than the game field is refused like one outside the zone.
+    if (number >= zoneLow && number <= zoneHigh && FitsAGameField(number)) {
       return number;
     }
-    shell::Beep();
-    shell::Locate(shell::Screen().Row(), 1);
+    console::Beep();
+    console::Locate(console::Screen().Row(), 1);
   }
 }
 
@@ -59,8 +61,8 @@ void AskKeyNumbers() {
   const int zones = platform::CheckedInt(GameSetup.wheelCount);
   for (int zone = 1; zone <= zones; ++zone) {
     GameSetup.keyNumbers[static_cast<std::size_t>(zone)] = AskKeyNumber(zone, zoneLow, zoneHigh);
-    Print(shell::BlankToLineEnd());
-    shell::EndLine();
+    Print(console::BlankToLineEnd());
+    console::EndLine();
     zoneLow += zoneWidth;
     zoneHigh += zoneWidth;
   }
@@ -72,10 +74,10 @@ void ReportCombinations() {
   GameSetup.drawCount = GameSetup.pickCount - GameSetup.wheelCount;
   odds::CountCombinations();
   odds::FormatCount();
-  shell::EndLine();
-  shell::PrintLine(shell::CentreText("There are " + shell::RunState.combinationsText +
-                                     " possible combinations with a" +
-                                     shell::NumberText(GameSetup.wheelCount) + "-spoke Wheel."));
+  console::EndLine();
+  console::PrintLine(console::CentreText(
+      "There are " + console::RunState.combinationsText + " possible combinations with a" +
+      console::NumberText(GameSetup.wheelCount) + "-spoke Wheel."));
   if (GameSetup.maxGames > GameSetup.combinations) {
     GameSetup.maxGames = static_cast<float>(std::floor(GameSetup.combinations + 0.5));
   }

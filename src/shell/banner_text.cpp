@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "platform/cp437.h"
+
 namespace shell {
 
 namespace {
@@ -11,19 +13,7 @@ std::string Repeat(char c, int count) {
   return std::string(static_cast<std::size_t>(count), c);
 }
 
-// Code page 437 box characters of the logo.
-constexpr char kDoubleDownRight = '\xC9';
-constexpr char kDoubleHorizontal = '\xCD';
-constexpr char kDoubleLeftSingleDown = '\xB8';
-constexpr char kDoubleVertical = '\xBA';
-constexpr char kSingleVertical = '\xB3';
-constexpr char kSingleDownRight = '\xDA';
-constexpr char kSingleHorizontal = '\xC4';
-constexpr char kSingleLeftDoubleDown = '\xB7';
-constexpr char kDoubleRightSingleUp = '\xD4';
-constexpr char kDoubleUpLeft = '\xBC';
-constexpr char kSingleRightDoubleUp = '\xD3';
-constexpr char kSingleUpLeft = '\xD9';
+using namespace platform::cp437::box;
 
 constexpr int kInnerWidth = 40;
 

@@ -1,16 +1,18 @@
 #include "shell/program.h"
 
-#include "check/saved_file_dialogues.h"
+#include "check/view_saved_file.h"
+#include "check/winning_numbers.h"
+#include "console/all_files.h"
+#include "console/recovery.h"
 #include "generate/random_source.h"
-#include "setup/game_setup.h"
-#include "shell/console.h"
-#include "shell/menu.h"
-#include "shell/recovery.h"
+#include "shell/generate_round.h"
+#include "shell/restart_program.h"
+#include "shell/start_up.h"
 
 namespace shell {
 
 platform::ProgramExit RunProgram() {
-  return RunProgram({setup::RunGameSetup, check::EnterWinningNumbers, check::ViewSavedFile});
+  return RunProgram({RunGenerateRound, check::EnterWinningNumbers, check::ViewSavedFile});
 }
 
 platform::ProgramExit RunProgram(const Dialogues& dialogues) {
@@ -20,10 +22,10 @@ platform::ProgramExit RunProgram(const Dialogues& dialogues) {
   for (;;) {
     try {
       StartUp(dialogues);
-    } catch (const RestartSignal&) {
+    } catch (const console::RestartSignal&) {
       RestartProgram();
     } catch (const platform::ProgramExit& exit) {
-      AbandonAllFiles();
+      console::AbandonAllFiles();
       return exit;
     }
   }

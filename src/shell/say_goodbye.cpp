@@ -1,9 +1,12 @@
-#include "shell/console.h"
-#include "shell/menu.h"
+#include "shell/say_goodbye.h"
+
+#include "console/console.h"
+#include "platform/failure.h"
 
 namespace shell {
 
 void SayGoodbye() {
+  using namespace console;
   static constexpr char kFarewell[] = "Goodbye and Good luck! Returning to system.";
   ClearPage();
   Screen().SetPages(0, 0);

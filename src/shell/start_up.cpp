@@ -1,14 +1,20 @@
+#include "shell/start_up.h"
+
+#include "console/console.h"
+#include "console/pc_services.h"
+#include "console/recovery.h"
 #include "generate/random_source.h"
-#include "platform/pc.h"
+#include "setup/game_field.h"
 #include "setup/game_setup.h"
 #include "shell/banner_text.h"
-#include "shell/console.h"
 #include "shell/menu.h"
-#include "shell/recovery.h"
+#include "shell/say_goodbye.h"
 
 namespace shell {
 
 namespace {
+
+using namespace console;
 
 // One operation of the page step: a missing page is taken by the recovery,
 // which lets the step go on with the next operation.
@@ -29,6 +35,12 @@ void DrawNotice() {
 }
 
 void ReadMenuChoice(const Dialogues& dialogues);
+
+// A break key: the work page written to and shown, everything abandoned.
+void BreakKeyHandler() {
+  Screen().SetPages(RunState.page, RunState.page);
+  AbandonAllFiles();
+}
 
 // One round of the menu: a choice and its dialogue. Whatever abandons the
 // round (a break key, failure 52) ends here, and the menu comes back.
@@ -74,9 +86,9 @@ void StartUp(const Dialogues& dialogues) {
   ClearPage();
   // Read without a step boundary: a break key pending now is taken at the
   // menu, where there is a menu to return to.
-  generate::ReseedFrom(platform::ThePc().host.Now());
-  setup::GameSetup.maxGames = 100;
-  RunState.numberField = "    ";
+  generate::ReseedFrom(TimeOfDayNow());
+  setup::GameSetup.maxGames = kMostGames;
+  RunState.numberField = std::string(setup::kGameFieldWidth, ' ');
   PageStepOperation([] { Screen().SetPages(0, RunState.page); });
   PageStepOperation([] { Screen().SetColours(kYellow, kBlue); });
   PageStepOperation([] { ClearPage(); });

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "check/saved_file_fixtures.h"
-#include "shell/console.h"
+#include "console/console.h"
 #include "support/session.h"
 
 namespace {
@@ -15,8 +15,8 @@ using check_testing::ListingHeading;
 using check_testing::RowOf;
 using check_testing::SavedFile;
 using check_testing::WriteFile;
-using shell::CentreText;
-using shell::RunState;
+using console::CentreText;
+using console::RunState;
 using testing_support::ExtendedKey;
 using testing_support::Key;
 using testing_support::Session;

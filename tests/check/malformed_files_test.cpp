@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "check/saved_file_fixtures.h"
-#include "shell/console.h"
+#include "console/console.h"
 #include "support/session.h"
 
 namespace {
@@ -17,8 +17,8 @@ using check_testing::Centred;
 using check_testing::RowOf;
 using check_testing::SavedFile;
 using check_testing::WriteFile;
-using shell::CentreText;
-using shell::NumberText;
+using console::CentreText;
+using console::NumberText;
 using testing_support::Session;
 
 const std::string kViewChoices = RowOf(CentreText("<R>epeat output       <Q>uit"));

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "console/console.h"
 #include "generate/saved_file.h"
-#include "shell/console.h"
 
 namespace check_testing {
 
@@ -35,11 +35,11 @@ inline std::string RowOf(const std::string& text) {
 // A game as the listings centre it: at most two leading blanks dropped.
 inline std::string Centred(std::string game) {
   for (int i = 0; i < 2 && !game.empty() && game.front() == ' '; ++i) game.erase(0, 1);
-  return shell::CentreText(game);
+  return console::CentreText(game);
 }
 
 inline std::string ListingHeading(const std::string& pick, const std::string& highest) {
-  return shell::CentreText(" Pick " + pick + " of " + highest);
+  return console::CentreText(" Pick " + pick + " of " + highest);
 }
 
 // A printer job's lines, without their CR LF.

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "check/saved_file_fixtures.h"
+#include "console/console.h"
 #include "setup/game_setup.h"
-#include "shell/console.h"
 #include "support/session.h"
 
 namespace {
@@ -16,8 +16,8 @@ using check_testing::ListingHeading;
 using check_testing::RowOf;
 using check_testing::SavedFile;
 using check_testing::WriteFile;
-using shell::CentreText;
-using shell::RunState;
+using console::CentreText;
+using console::RunState;
 using testing_support::Session;
 using testing_support::Sound;
 using testing_support::Trimmed;

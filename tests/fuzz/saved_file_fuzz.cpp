@@ -24,7 +24,6 @@
 #include "platform/channels.h"
 #include "platform/line_entry.h"
 #include "platform/pc.h"
-#include "setup/game_setup.h"
 #include "support/scripted_host.h"
 
 namespace {
@@ -119,8 +118,8 @@ void CheckSavedFile(World& world, std::string_view bytes) {
   if (expected.empty()) expected.emplace_back();
   Require(lines == expected, "the channel reads the lines the bytes hold");
 
-  generate::ReadHeadingLine(lines.front());
-  Require(std::isfinite(setup::GameSetup.highest) && std::isfinite(setup::GameSetup.pickCount),
+  const generate::Heading heading = generate::ReadHeadingLine(lines.front());
+  Require(std::isfinite(heading.highest) && std::isfinite(heading.pickCount),
           "the heading gives finite numbers");
   for (const std::string& line : lines) CheckGameOfLine(line);
 }

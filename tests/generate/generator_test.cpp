@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "console/console.h"
 #include "setup/game_setup.h"
-#include "shell/console.h"
 #include "support/session.h"
 
 namespace {
 
+using console::RunState;
 using setup::GameSetup;
-using shell::RunState;
 using testing_support::BreakKey;
 using testing_support::GameKeys;
 using testing_support::Key;
@@ -48,7 +48,7 @@ std::vector<std::string> Games() {
 
 std::string Centred(std::string game) {
   for (int i = 0; i < 2 && game.front() == ' '; ++i) game.erase(0, 1);
-  return shell::CentreText(game);
+  return console::CentreText(game);
 }
 
 std::string FileBytes(const std::filesystem::path& path) {
@@ -74,7 +74,7 @@ TEST(Generator, TheTypicalRunListsFromTheBottomUpAndSavesTheFile) {
   session.Type("s");
   const std::vector<std::string> games = Games();
   ASSERT_EQ(games.size(), 10u);
-  EXPECT_EQ(session.Row(12), shell::CentreText(" Pick 6 of 49") + std::string(34, ' '));
+  EXPECT_EQ(session.Row(12), console::CentreText(" Pick 6 of 49") + std::string(34, ' '));
   EXPECT_EQ(Trimmed(session.Row(13)), "");
   std::set<std::set<int>> distinct;
   for (std::size_t i = 0; i < games.size(); ++i) {
@@ -113,8 +113,8 @@ TEST(Generator, ACountAboveTheCapIsLoweredWithAWarning) {
   session.Type(GameKeys("5", '1', "3", 'n') + "n" + "20\r");
   EXPECT_EQ(
       Trimmed(session.Row(10)),
-      shell::CentreText("***Choice more than maximum possible. Will select 10 combinations.***"));
-  EXPECT_EQ(Trimmed(session.Row(12)), shell::CentreText("Press a key to continue"));
+      console::CentreText("***Choice more than maximum possible. Will select 10 combinations.***"));
+  EXPECT_EQ(Trimmed(session.Row(12)), console::CentreText("Press a key to continue"));
   EXPECT_EQ(session.Host().TakeSounds(), (std::vector<Sound>{{0, 0}, {1440, 2}, {1180, 2}}));
   session.Type("xs");
   std::set<std::set<int>> distinct;
@@ -150,7 +150,7 @@ TEST(Generator, HighestEqualToLowestWithoutRepeatsMakesNoGame) {
   EXPECT_EQ(GameSetup.maxGames, 0);
   EXPECT_EQ(
       Trimmed(session.Row(10)),
-      shell::CentreText("***Choice more than maximum possible. Will select 0 combinations.***"));
+      console::CentreText("***Choice more than maximum possible. Will select 0 combinations.***"));
   session.Type("xs");
   EXPECT_TRUE(Games().empty());
   EXPECT_EQ(Trimmed(session.Row(25)), kDone);
@@ -192,7 +192,7 @@ TEST(Generator, AnExhaustedSearchWithRepeatsEndsWithFewerGames) {
   EXPECT_LE(made, 3u);
   if (made < 3) {
     EXPECT_EQ(Trimmed(session.Row(23)),
-              shell::CentreText("No other different game could be found."));
+              console::CentreText("No other different game could be found."));
   }
   EXPECT_EQ(Trimmed(session.Row(25)), kDone);
 }
@@ -224,10 +224,10 @@ TEST(ResultsMenu, NoGamesThenRepeatAndSave) {
   session.Type("7xZ");
   EXPECT_EQ(Trimmed(session.Row(25)), kResultsMenu);
   session.Type("rs");
-  EXPECT_EQ(Trimmed(session.Row(21)), shell::CentreText(" Pick 6 of 49"));
+  EXPECT_EQ(Trimmed(session.Row(21)), console::CentreText(" Pick 6 of 49"));
   EXPECT_EQ(Trimmed(session.Row(22)), "");
   EXPECT_EQ(Trimmed(session.Row(23)), "");
-  EXPECT_EQ(Trimmed(session.Row(24)), shell::CentreText("Computer's rating: 0"));
+  EXPECT_EQ(Trimmed(session.Row(24)), console::CentreText("Computer's rating: 0"));
   EXPECT_EQ(Trimmed(session.Row(25)), kResultsMenu);
   session.Type("sgames.dta\r");
   EXPECT_EQ(FileBytes(session.Directory() / "games.dta"), " 49" + std::string(12, ' ') + "6 \r\n");
@@ -237,13 +237,14 @@ TEST(ResultsMenu, RepeatToThePrinterAfterTheScreen) {
   Session session;
   session.Type(GameKeys("49", '1', "6", 'n') + "n" + "3\rsx");
   session.Type("rP");
-  EXPECT_EQ(Trimmed(session.Row(10)), shell::CentreText("Printing your numbers. Please wait."));
+  EXPECT_EQ(Trimmed(session.Row(10)), console::CentreText("Printing your numbers. Please wait."));
   session.Type("q");  // closing the listing hands the job to the spooler
-  std::string expected = shell::CentreText(" Pick 6 of 49") + "\r\n\r\n";
+  std::string expected = console::CentreText(" Pick 6 of 49") + "\r\n\r\n";
   for (const std::string& game : Games()) expected += Centred(game) + "\r\n";
-  expected += "\r\n" +
-              shell::CentreText("Computer's rating:" + shell::NumberText(RunState.computerRating)) +
-              "\r\n";
+  expected +=
+      "\r\n" +
+      console::CentreText("Computer's rating:" + console::NumberText(RunState.computerRating)) +
+      "\r\n";
   EXPECT_EQ(session.Host().PrintJobs(), (std::vector<std::string>{expected}));
 }
 
@@ -358,7 +359,7 @@ TEST(ResultsMenu, TheRatingBelongsToTheLastGeneration) {
       "0\r"
       "r"
       "s");
-  EXPECT_EQ(Trimmed(session.Row(24)), shell::CentreText("Computer's rating: 0"));
+  EXPECT_EQ(Trimmed(session.Row(24)), console::CentreText("Computer's rating: 0"));
   // 1 to 6 with key numbers 2 and 5 leaves one drawn number a game: a kept
   // game's number was in no earlier game, and a rejected one is taken off
   // again without its key numbers, which were never counted.

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "generate/generator.h"
-#include "shell/console.h"
+#include "console/console.h"
+#include "generate/number_field.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ TEST(NumberField, RightJustifiedInFourCharacters) {
   for (const Case& c : {Case{7, "   7"}, Case{49, "  49"}, Case{100, " 100"}, Case{0, "   0"},
                         Case{-3, "  -3"}, Case{-999, "-999"}, Case{1000, " 100"}}) {
     generate::SetNumberField(c.number);
-    EXPECT_EQ(shell::RunState.numberField, c.field) << c.number;
+    EXPECT_EQ(console::RunState.numberField, c.field) << c.number;
   }
 }
 

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "console/console.h"
 #include "odds/odds_report.h"
 #include "setup/game_setup.h"
-#include "shell/console.h"
 
 namespace {
 
 std::string Formatted(double count) {
   setup::GameSetup.combinations = count;
   odds::FormatCount();
-  return shell::RunState.combinationsText;
+  return console::RunState.combinationsText;
 }
 
 TEST(FormatCount, RoundsHalfUpAndGroupsByThree) {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "console/console.h"
 #include "setup/game_setup.h"
-#include "shell/console.h"
 #include "support/session.h"
 
 namespace {
@@ -26,13 +26,13 @@ Game game;
 
 // The setup dialogue's part around the report: the game, the report, a key.
 void OddsDialogue() {
-  shell::ClearPage();
+  console::ClearPage();
   setup::GameSetup.highest = game.highest;
   setup::GameSetup.lowest = game.lowest;
   setup::GameSetup.pickCount = game.pickCount;
   setup::GameSetup.allowRepeats = game.allowRepeats;
   odds::ShowOdds();
-  shell::GetKey();
+  console::GetKey();
 }
 
 void Idle() {}

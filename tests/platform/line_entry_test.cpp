@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "console/console.h"
 #include "platform/keyboard.h"
-#include "shell/console.h"
 #include "support/session.h"
 
 namespace {
@@ -77,20 +77,20 @@ std::vector<float> numbers;
 std::vector<std::string> texts;
 
 void NumberDialogue() {
-  shell::ClearPage();
+  console::ClearPage();
   numbers.push_back(platform::ReadNumber("Highest", platform::EntryForm::normal));
   numbers.push_back(platform::ReadNumber("", platform::EntryForm::staying));
-  shell::Print("|");
-  shell::GetKey();
+  console::Print("|");
+  console::GetKey();
 }
 
 void TextDialogue() {
-  shell::ClearPage();
+  console::ClearPage();
   for (;;) {
     texts.push_back(platform::ReadText("", false, platform::EntryForm::normal));
     if (texts.back() == "end") break;
   }
-  shell::GetKey();
+  console::GetKey();
 }
 
 void Idle() {}
@@ -344,16 +344,16 @@ bool cursorBefore = false;
 std::optional<bool> cursorAfter;
 
 void InterruptedDialogue() {
-  shell::ClearPage();
-  shell::Screen().SetCursorVisible(cursorBefore);
+  console::ClearPage();
+  console::Screen().SetCursorVisible(cursorBefore);
   try {
     platform::ReadNumber("Highest", platform::EntryForm::normal);
   } catch (...) {
-    cursorAfter = shell::Screen().CursorVisible();
+    cursorAfter = console::Screen().CursorVisible();
     throw;
   }
-  cursorAfter = shell::Screen().CursorVisible();
-  shell::GetKey();
+  cursorAfter = console::Screen().CursorVisible();
+  console::GetKey();
 }
 
 TEST(LineEntry, TheCursorIsAsBeforeOnEveryWayOut) {

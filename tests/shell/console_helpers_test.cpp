@@ -2,15 +2,15 @@
 
 #include <string>
 
+#include "console/console.h"
 #include "platform/failure.h"
-#include "shell/console.h"
 #include "support/failure_of.h"
 #include "support/session.h"
 
 namespace {
 
-using shell::CentreText;
-using shell::NumberText;
+using console::CentreText;
+using console::NumberText;
 
 TEST(CentreText, PutsHalfTheFreeColumnsInFront) {
   struct Case {
@@ -60,16 +60,16 @@ struct ProbeResult {
 ProbeResult probe;
 
 void ProbeDialogue() {
-  shell::Locate(3, 1);
-  probe.blanksAt1 = shell::BlankToLineEnd();
-  shell::Locate(3, 68);
-  probe.blanksAt68 = shell::BlankToLineEnd();
-  shell::Locate(3, 80);
-  probe.blanksAt80 = shell::BlankToLineEnd();
-  for (int i = 0; i < 3; ++i) probe.keys.push_back(shell::GetKey());
-  shell::Locate(2, 1);
-  shell::PrintLine("done");
-  shell::GetKey();
+  console::Locate(3, 1);
+  probe.blanksAt1 = console::BlankToLineEnd();
+  console::Locate(3, 68);
+  probe.blanksAt68 = console::BlankToLineEnd();
+  console::Locate(3, 80);
+  probe.blanksAt80 = console::BlankToLineEnd();
+  for (int i = 0; i < 3; ++i) probe.keys.push_back(console::GetKey());
+  console::Locate(2, 1);
+  console::PrintLine("done");
+  console::GetKey();
 }
 
 void Idle() {}

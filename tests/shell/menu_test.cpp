@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "console/console.h"
 #include "platform/cp437.h"
 #include "setup/game_setup.h"
-#include "shell/console.h"
 #include "support/session.h"
 
 namespace {
@@ -17,9 +17,9 @@ using testing_support::Session;
 int dialogueRuns = 0;
 void CountingDialogue() {
   ++dialogueRuns;
-  shell::ClearPage();
-  shell::PrintLine("inside");
-  shell::GetKey();
+  console::ClearPage();
+  console::PrintLine("inside");
+  console::GetKey();
 }
 
 shell::Dialogues Counting() {

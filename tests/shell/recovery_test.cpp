@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "console/console.h"
+#include "console/recovery.h"
 #include "platform/failure.h"
 #include "platform/line_entry.h"
 #include "setup/game_setup.h"
-#include "shell/console.h"
-#include "shell/recovery.h"
 #include "support/session.h"
 
 namespace {
@@ -21,10 +21,10 @@ int failureToRaise = 0;
 
 // Fills the work page, then raises the chosen failure.
 void RaisingDialogue() {
-  shell::ClearPage();
-  for (int row = 1; row <= 24; ++row) shell::PrintLine("line " + std::to_string(row));
-  shell::Locate(25, 1);
-  shell::Print("bottom");
+  console::ClearPage();
+  for (int row = 1; row <= 24; ++row) console::PrintLine("line " + std::to_string(row));
+  console::Locate(25, 1);
+  console::Print("bottom");
   setup::GameSetup.maxGames = 7;
   platform::Raise(failureToRaise, 4321);
 }
@@ -32,18 +32,18 @@ void RaisingDialogue() {
 // A name entry that resumes after a missing file, as the saved-file dialogues do.
 std::string namesTaken;
 void NameEntryDialogue() {
-  shell::ClearPage();
+  console::ClearPage();
   for (;;) {
     try {
-      shell::Locate(13, 21);
+      console::Locate(13, 21);
       const std::string name = platform::ReadText("", false, platform::EntryForm::normal);
       if (name.empty()) platform::Raise(platform::failure::kBadFileName);
       if (name != "found") platform::Raise(platform::failure::kFileNotFound);
       namesTaken += name;
-      shell::GetKey();
+      console::GetKey();
       return;
     } catch (const platform::Failure& failure) {
-      shell::RecoverFromFailure(failure, shell::FailureSite::fileNameEntry);
+      console::RecoverFromFailure(failure, console::FailureSite::fileNameEntry);
     }
   }
 }
@@ -51,14 +51,14 @@ void NameEntryDialogue() {
 std::string rowOneAfterPause;
 platform::Position cursorAfterPause;
 void PausingDialogue() {
-  shell::ClearPage();
-  shell::Locate(1, 1);
-  shell::Print(std::string(80, '#'));
-  shell::PauseOutput();
-  rowOneAfterPause = shell::Screen().RowText(1, 1);
-  cursorAfterPause = shell::Screen().Cursor();
-  shell::PrintLine("after");
-  shell::GetKey();
+  console::ClearPage();
+  console::Locate(1, 1);
+  console::Print(std::string(80, '#'));
+  console::PauseOutput();
+  rowOneAfterPause = console::Screen().RowText(1, 1);
+  cursorAfterPause = console::Screen().Cursor();
+  console::PrintLine("after");
+  console::GetKey();
 }
 
 void Idle() {}

@@ -1,31 +1,36 @@
+#include "shell/menu.h"
+
 #include <string>
 
+#include "console/console.h"
+#include "platform/cp437.h"
 #include "shell/banner_text.h"
-#include "shell/console.h"
-#include "shell/menu.h"
 
 namespace shell {
 
 namespace {
 
+using namespace console;
+using namespace platform::cp437::box;
+
 std::string FrameRow(char left, char right) {
-  return left + std::string(78, '\xCD') + right;
+  return left + std::string(78, kDoubleHorizontal) + right;
 }
 
 void MenuFrame() {
   Locate(1, 1);
-  PrintLine(FrameRow('\xC9', '\xBB'));
-  for (int row = 2; row <= 24; ++row) {
+  PrintLine(FrameRow(kDoubleDownRight, kDoubleDownLeft));
+  for (int row = 2; row <= kMessageRow - 1; ++row) {
     Locate(row, 1);
-    Print("\xBA");
+    Print(std::string(1, kDoubleVertical));
     Locate(row, 80);
-    Print("\xBA");
+    Print(std::string(1, kDoubleVertical));
   }
-  Locate(25, 1);
-  Print(FrameRow('\xC8', '\xBC'));
+  Locate(kMessageRow, 1);
+  Print(FrameRow(kDoubleUpRight, kDoubleUpLeft));
   for (int row = 9; row <= 14; row += 5) {
     Locate(row, 1);
-    Print(FrameRow('\xCC', '\xB9'));
+    Print(FrameRow(kDoubleVerticalRight, kDoubleVerticalLeft));
   }
 }
 

@@ -1,11 +1,11 @@
+#include "console/number_text.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "shell/console.h"
-
-namespace shell {
+namespace console {
 
 namespace {
 
@@ -61,4 +61,4 @@ std::string NumberText(double value) {
   return Format(value, kDouble);
 }
 
-}  // namespace shell
+}  // namespace console

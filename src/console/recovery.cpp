@@ -1,18 +1,19 @@
-#include "shell/recovery.h"
+#include "console/recovery.h"
 
 #include <string>
 
-#include "setup/game_setup.h"
-#include "shell/banner_text.h"
-#include "shell/console.h"
-#include "shell/menu.h"
+#include "console/console_writes.h"
+#include "console/message_row.h"
+#include "console/number_text.h"
+#include "console/pause_output.h"
+#include "console/run_state.h"
 
-namespace shell {
+namespace console {
 
 namespace {
 
 [[noreturn]] void RestartWithSetupMessage() {
-  Locate(25, 1);
+  Locate(kMessageRow, 1);
   PrintLine("***ERROR: Bad Setup parameters. Press any key to start again.");
   PauseOutput();
   throw RestartSignal{};
@@ -20,7 +21,7 @@ namespace {
 
 void SayFileNotFound() {
   Beep();
-  Locate(25, 1);
+  Locate(kMessageRow, 1);
   Print("This file does not exist in the current or specified directory. Select again.");
 }
 
@@ -49,16 +50,4 @@ void RecoverFromFailure(const platform::Failure& failure, FailureSite site) {
   LeaveUntrapped(failure);
 }
 
-void BreakKeyHandler() {
-  Screen().SetPages(RunState.page, RunState.page);
-  AbandonAllFiles();
-}
-
-void RestartProgram() {
-  AbandonAllFiles();
-  static_cast<RunValues&>(RunState) = RunValues{};
-  setup::GameSetup = setup::GameSetupRecord{};
-  SetBannerReader(1);
-}
-
-}  // namespace shell
+}  // namespace console

@@ -1,7 +1,11 @@
-#include "platform/pc.h"
-#include "shell/console.h"
+#include "console/pause_output.h"
 
-namespace shell {
+#include "console/centre_text.h"
+#include "console/console_writes.h"
+#include "console/message_row.h"
+#include "platform/pc.h"
+
+namespace console {
 
 void PauseOutput() {
   platform::Pc& pc = platform::ThePc();
@@ -12,7 +16,7 @@ void PauseOutput() {
   pc.keyboard.Wait();
   Locate(1, 68);
   Print(BlankToLineEnd());
-  Locate(25, 1);
+  Locate(kMessageRow, 1);
 }
 
-}  // namespace shell
+}  // namespace console

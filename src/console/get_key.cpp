@@ -1,7 +1,9 @@
-#include "platform/pc.h"
-#include "shell/console.h"
+#include "console/get_key.h"
 
-namespace shell {
+#include "console/run_state.h"
+#include "platform/pc.h"
+
+namespace console {
 
 std::string GetKey() {
   for (;;) {
@@ -21,4 +23,17 @@ std::string GetKeyAmong(std::string_view choices) {
   }
 }
 
-}  // namespace shell
+std::string GetRawKeyAmong(std::string_view choices) {
+  for (;;) {
+    RunState.key = platform::ThePc().keyboard.Wait();
+    if (RunState.key.size() == 1 && choices.find(RunState.key[0]) != std::string_view::npos) {
+      return RunState.key;
+    }
+  }
+}
+
+std::string PollKey() {
+  return RunState.key = platform::ThePc().keyboard.Poll();
+}
+
+}  // namespace console

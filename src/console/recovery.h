@@ -1,9 +1,10 @@
 #pragma once
-// The one place that decides what a failure means.
+// The one place that decides what a failure means; the shell and the
+// file-name entry both hand their failures to it.
 
 #include "platform/failure.h"
 
-namespace shell {
+namespace console {
 
 // Where a failure was caught: the recovery resumes the page step and the
 // file-name entry, and abandons a dialogue.
@@ -19,4 +20,4 @@ struct MenuSignal {};
 // Unwinds to a fresh start-up (failure 11).
 struct RestartSignal {};
 
-}  // namespace shell
+}  // namespace console

@@ -1,7 +1,9 @@
-#include "platform/failure.h"
-#include "shell/console.h"
+#include "console/centre_text.h"
 
-namespace shell {
+#include "console/console_writes.h"
+#include "platform/failure.h"
+
+namespace console {
 
 std::string CentreText(std::string_view text) {
   if (text.size() > platform::TextScreen::kColumns) {
@@ -16,4 +18,4 @@ std::string BlankToLineEnd() {
                      ' ');
 }
 
-}  // namespace shell
+}  // namespace console

@@ -1,0 +1,7 @@
+#include "console/run_state.h"
+
+namespace console {
+
+RunStateRecord RunState;
+
+}  // namespace console

@@ -1,0 +1,9 @@
+#pragma once
+// Making the asked number of distinct random games.
+
+namespace generate {
+
+// Makes GameSetup.gamesWanted games (capped at maxGames) and lists each one.
+void GenerateGames();
+
+}  // namespace generate

@@ -1,7 +1,0 @@
-#include "shell/console.h"
-
-namespace shell {
-
-RunStateRecord RunState;
-
-}  // namespace shell
