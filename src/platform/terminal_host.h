@@ -31,20 +31,19 @@ class TerminalHost final : public Host {
   void Restore();
 
   void Present(const TextScreen& screen, bool waiting) override;
-  HostEvent NextEvent(bool wait) override;
+  HostEvent NextEvent(Deadline deadline, Watched watched) override;
   void Beep() override;
-  void Tone(int hertz, double ticks) override;
-  void Sleep(int milliseconds) override;
   TimeOfDay Now() override;
   std::string FileSystemName(const std::string& cp437Name) override;
   std::unique_ptr<PrintJob> StartPrintJob() override;
 
  private:
-  enum class Input { ready, none, ended };
+  enum class Input { ready, none, ended, watchedReady };
 
+  void StartSound(int hertz, double ticks, int milliseconds) override;
   TerminalHost(SCREEN* terminal, const termios& startModes);
   std::string LeaveFullScreenOutput() const;
-  Input WaitForInput(bool wait);
+  Input WaitForInput(Deadline deadline, Watched watched);
 
   SCREEN* terminal_;
   SignalWatch signals_;
