@@ -19,7 +19,7 @@ struct TimeOfDay {
 
 // What the outside world hands the keyboard.
 struct HostEvent {
-  enum class Kind { none, key, breakKey, terminate };
+  enum class Kind { none, key, breakKey, farewell, terminate };
   Kind kind = Kind::none;
   std::string key;  // one character, or a zero and a scan code
   int signal = 0;   // for terminate

@@ -36,6 +36,9 @@ std::string Keyboard::FromHost(bool wait) {
       case HostEvent::Kind::breakKey:
         typing_.clear();
         throw BreakSignal{};
+      case HostEvent::Kind::farewell:
+        typing_.clear();
+        throw FarewellRequest{};
       case HostEvent::Kind::terminate:
         throw ProgramExit{{}, event.signal};
       case HostEvent::Kind::key:

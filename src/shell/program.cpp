@@ -9,6 +9,19 @@
 
 namespace shell {
 
+namespace {
+
+// A request to leave from anywhere goes out as the menu's exit choice does.
+[[noreturn]] void StartUpUntilItLeaves(const Dialogues& dialogues) {
+  try {
+    StartUp(dialogues);
+  } catch (const platform::FarewellRequest&) {
+    SayGoodbye();
+  }
+}
+
+}  // namespace
+
 platform::ProgramExit RunProgram() {
   return RunProgram({setup::RunGameSetup, check::EnterWinningNumbers, check::ViewSavedFile});
 }
@@ -19,7 +32,7 @@ platform::ProgramExit RunProgram(const Dialogues& dialogues) {
   generate::RandomSource = {};
   for (;;) {
     try {
-      StartUp(dialogues);
+      StartUpUntilItLeaves(dialogues);
     } catch (const RestartSignal&) {
       RestartProgram();
     } catch (const platform::ProgramExit& exit) {
