@@ -20,6 +20,10 @@ struct Failure {
 // A break key (Ctrl+C, SIGINT) was taken at a key poll or wait.
 struct BreakSignal {};
 
+// The player asked to leave from where the program cannot take keys (a
+// window too small for the screen): the program leaves through its farewell.
+struct FarewellRequest {};
+
 // The program leaves: the farewell, the untrapped-failure exit, or a
 // terminating signal (`signal` != 0). `lastLine` stays readable in the shell.
 struct ProgramExit {

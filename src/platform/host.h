@@ -22,7 +22,7 @@ struct TimeOfDay {
 // descriptor of a wait; `hangUp` the terminal gone (its input ended, or the
 // line hung up).
 struct HostEvent {
-  enum class Kind { none, key, breakKey, terminate, ready, hangUp };
+  enum class Kind { none, key, breakKey, farewell, terminate, ready, hangUp };
   Kind kind = Kind::none;
   std::string key;  // one character, or a zero and a scan code
   int signal = 0;   // for terminate

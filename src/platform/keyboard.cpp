@@ -55,6 +55,9 @@ HostEvent Keyboard::FromHost(Deadline deadline, Watched watched) {
       case HostEvent::Kind::breakKey:
         typing_.clear();
         throw BreakSignal{};
+      case HostEvent::Kind::farewell:
+        typing_.clear();
+        throw FarewellRequest{};
       case HostEvent::Kind::terminate:
         throw ProgramExit{{}, event.signal};
       case HostEvent::Kind::hangUp:

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -45,6 +46,19 @@ std::string BellSequence(int hertz, int milliseconds) {
 }
 constexpr const char* kBellReset = "\033[10]\033[11]";
 
+// NO_COLOR, set and not empty, asks for the terminal's own colours.
+bool ColourWanted() {
+  const char* noColour = std::getenv("NO_COLOR");
+  return noColour == nullptr || *noColour == '\0';
+}
+
+// Outside UTF-8 the lines come from the terminal's line-drawing set, except
+// on the Linux console, which ignores the switch to it in its UTF-8 mode.
+Glyphs GlyphsForTerminal(bool linuxConsole) {
+  if (LocaleIsUtf8()) return Glyphs::unicode;
+  return linuxConsole ? Glyphs::ascii : Glyphs::lineDrawing;
+}
+
 // raw(), not cbreak(): Ctrl+C, Ctrl+S and Ctrl+Z are keys, not job control.
 void StartCurses() {
   raw();
@@ -56,13 +70,24 @@ void StartCurses() {
   intrflush(stdscr, FALSE);
   set_escdelay(kEscapeDelay);
   curs_set(0);
-  if (has_colors()) start_color();
+  if (has_colors() && ColourWanted()) start_color();
 }
 
 std::string Capability(const char* name) {
   char* value = tigetstr(name);
   if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
   return value;
+}
+
+// While the window cannot show the screen no key reaches the program, which
+// would act unseen; the key the notice names leaves through the farewell.
+std::optional<HostEvent> Admitted(std::optional<HostEvent> event) {
+  if (!event || !TerminalDisplay::TooSmall()) return event;
+  const bool leave =
+      event->kind == HostEvent::Kind::key && event->key.size() == 1 &&
+      std::toupper(static_cast<unsigned char>(event->key[0])) == TerminalDisplay::kLeaveKey;
+  if (leave) return HostEvent{HostEvent::Kind::farewell, {}, 0};
+  return std::nullopt;
 }
 
 // The terminal host as ncurses drives it.
@@ -120,7 +145,9 @@ std::unique_ptr<TerminalHost> TerminalHost::Open() {
 }
 
 CursesHost::CursesHost(SCREEN* terminal, const termios& startModes)
-    : terminal_(terminal), display_(LocaleIsUtf8()), linuxConsole_(IsLinuxConsole()) {
+    : terminal_(terminal),
+      display_(GlyphsForTerminal(IsLinuxConsole()), ColourWanted()),
+      linuxConsole_(IsLinuxConsole()) {
   signals_.WatchResizes();
   signals_.PrepareCrashRestore(startModes, LeaveFullScreenOutput());
 }
@@ -167,7 +194,7 @@ HostEvent CursesHost::NextEvent(Deadline deadline, Watched watched) {
         display_.Resized();
         continue;
       }
-      if (std::optional<HostEvent> event = DecodeKey(status, key)) return *event;
+      if (std::optional<HostEvent> event = Admitted(DecodeKey(status, key))) return *event;
       continue;
     }
     if (errno == EIO) {
