@@ -1,6 +1,8 @@
 #include "bench_host.h"
 
+#include <chrono>
 #include <ctime>
+#include <thread>
 #include <utility>
 
 #include "platform/failure.h"
@@ -38,6 +40,10 @@ platform::HostEvent BenchHost::NextEvent(bool wait) {
   const char key = keys_.front();
   keys_.pop_front();
   return {platform::HostEvent::Kind::key, std::string(1, key), 0};
+}
+
+void BenchHost::Sleep(int milliseconds) {
+  if (realSleeps_) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
 platform::TimeOfDay BenchHost::Now() {
