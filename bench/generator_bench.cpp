@@ -26,8 +26,8 @@ struct Game {
   float allowRepeats = 0;
 };
 
-// Only two numbers: after the first game every other counts as a repeat,
-// and the search for the second runs until it gives up.
+// Only two numbers: once both stand in the games made, every other game
+// counts as a repeat, and the search for the next runs until it gives up.
 constexpr Game kExhausted{2, 2, 3, 1, 1};
 
 void SetUp(const Game& game) {
@@ -43,9 +43,8 @@ void SetUp(const Game& game) {
   setup.gamesWanted = game.games;
 }
 
-// `sleeps` real: the program's own waits take their time, as on a terminal.
-void Generate(benchmark::State& state, Game game, ClockKind clock, bool realSleeps,
-              float expectedGames) {
+// With `realSleeps` the program's own waits take their time, as on a terminal.
+void Generate(benchmark::State& state, Game game, ClockKind clock, bool realSleeps, bool runsOut) {
   TemporaryDirectory directory;
   BenchHost host(directory.Path(), clock);
   if (realSleeps) host.SleepForReal();
@@ -58,23 +57,25 @@ void Generate(benchmark::State& state, Game game, ClockKind clock, bool realSlee
     // The screen as the device, then the key that ends "Done. Press any key".
     host.Script("s ");
     generate::GenerateGames();
-    if (setup::GameSetup.gamesWanted != expectedGames) {
-      state.SkipWithError("not the expected number of games");
+    // A search that runs out stops short of the games asked for.
+    const bool allMade = setup::GameSetup.gamesWanted == game.games;
+    if (allMade == runsOut) {
+      state.SkipWithError(runsOut ? "the search found every game" : "fewer games were made");
       break;
     }
   }
 }
 
 void GenerateHundredGames(benchmark::State& state, Game game, ClockKind clock) {
-  Generate(state, game, clock, false, game.games);
+  Generate(state, game, clock, false, false);
 }
 
 void GenerateOnRealClock(benchmark::State& state, Game game) {
-  Generate(state, game, ClockKind::real, true, game.games);
+  Generate(state, game, ClockKind::real, true, false);
 }
 
 void ExhaustedSearch(benchmark::State& state) {
-  Generate(state, kExhausted, ClockKind::real, true, 1);
+  Generate(state, kExhausted, ClockKind::real, true, true);
 }
 
 void Hundred(benchmark::internal::Benchmark* benchmark) {
