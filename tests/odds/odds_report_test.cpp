@@ -180,15 +180,35 @@ TEST(OddsReport, AZeroDrawnCountIsTheBadSetupFailure) {
   }
 }
 
-TEST(OddsReport, ATopPrizeLineOver80CharactersEndsTheProgram) {
+TEST(OddsReport, ATopPrizeLineOver80CharactersWrapsFromColumnOne) {
   // "The " and a 21-character count: 83 characters.
   Session session = StartWith({999, 1, 6, 0});
   session.Type("g");
   session.Type("6\r");
   session.Type("n");
-  ASSERT_TRUE(session.Left());
-  EXPECT_EQ(session.Exit().lastLine.rfind("Untrapped error # 5 ", 0), 0u)
-      << session.Exit().lastLine;
+  ASSERT_FALSE(session.Left());
+  const std::string line = "The " + kTopPrize + "1,359,964,259,197,551";
+  ASSERT_EQ(line.size(), 83u);
+  int row = 1;
+  while (row < 25 && session.Row(row).rfind("The ", 0) != 0) ++row;
+  EXPECT_EQ(session.Row(row), line.substr(0, 80)) << session.ScreenText();
+  EXPECT_EQ(session.Row(row + 1), Padded(line.substr(80))) << session.ScreenText();
+}
+
+// Counts beyond what the odds can hold are an impossible game, as a draw of
+// no numbers is.
+TEST(OddsReport, CountsTooLargeForTheOddsAreBadSetupParameters) {
+  // A game of ten numbers: the count of ten drawn out of 1e31 is beyond a double.
+  for (const char* drawn : {"1e31\r", "3e38\r"}) {
+    Session session = StartWith({80, 1, 10, 0});
+    session.Type("g");
+    session.Type(drawn);
+    session.Type("n");
+    ASSERT_FALSE(session.Left()) << drawn;
+    EXPECT_EQ(session.Row(25),
+              Padded("***ERROR: Bad Setup parameters. Press any key to start again."))
+        << drawn;
+  }
 }
 
 }  // namespace
