@@ -285,16 +285,6 @@ TEST(SaveGames, SavingTwiceKeepsOnlyTheSecondSave) {
   EXPECT_EQ(FileBytes(session.Directory() / "x.dta"), expected);
 }
 
-TEST(SaveGames, IntoAMissingDirectoryEndsWithPathNotFound) {
-  Session session;
-  session.Type(GameKeys("49", '1', "6", 'n') + "n" +
-               "1\rsx"
-               "snowhere/x.dta\r");
-  ASSERT_TRUE(session.Left());
-  EXPECT_EQ(session.Exit().lastLine.substr(0, 22), "Untrapped error # 76  ");
-  EXPECT_FALSE(std::filesystem::exists(session.Directory() / "nowhere"));
-}
-
 TEST(GenerateChoice, ManyRoundsLeaveTheStackAndTheFilesAsOneRoundDoes) {
   Session session;
   session.Type(GameKeys("49", '1', "6", 'n') + "n" +

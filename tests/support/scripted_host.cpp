@@ -122,8 +122,10 @@ long long ScriptedHost::SteadyHundredths() {
   return clockHundredths_ += clockStep_;
 }
 
+// The home directory of "~/" is the test directory's "home".
 std::string ScriptedHost::FileSystemName(const std::string& cp437Name) {
-  const std::filesystem::path name(cp437Name);
+  const bool inHome = cp437Name.rfind("~/", 0) == 0;
+  const std::filesystem::path name(inHome ? "home" + cp437Name.substr(1) : cp437Name);
   for (const auto& part : name) {
     // A test never reaches outside its own directory.
     if (part == "..") platform::Raise(platform::failure::kPathFileAccess);
