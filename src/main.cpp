@@ -69,5 +69,5 @@ int main() {
   host->Restore();
   PrintLastLine(exit.lastLine);
   if (exit.signal != 0) DieOf(exit.signal);
-  return 0;
+  return exit.status;
 }

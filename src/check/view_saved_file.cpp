@@ -25,7 +25,7 @@ bool AskRepeat() {
 }  // namespace
 
 void ViewSavedFile() {
-  OpenSavedFile(kAnyName);
+  OpenSavedFile();
   ListSavedGames();
   while (AskRepeat()) {
     // The listing is finished: a printed one goes to the spooler even if

@@ -1,7 +1,9 @@
 #include "console/recovery.h"
 
 #include <string>
+#include <string_view>
 
+#include "console/centre_text.h"
 #include "console/console_writes.h"
 #include "console/message_row.h"
 #include "console/number_text.h"
@@ -12,6 +14,9 @@ namespace console {
 
 namespace {
 
+// The widest message the bottom row holds without scrolling the page.
+constexpr std::size_t kMessageWidth = platform::TextScreen::kColumns - 1;
+
 [[noreturn]] void RestartWithSetupMessage() {
   Locate(kMessageRow, 1);
   PrintLine("***ERROR: Bad Setup parameters. Press any key to start again.");
@@ -19,10 +24,64 @@ namespace {
   throw RestartSignal{};
 }
 
-void SayFileNotFound() {
+// What a failure to open, write or read a named file means, in plain words.
+std::string Reason(int code) {
+  using namespace platform::failure;
+  switch (code) {
+    case kBadFileName:
+      return "the name is empty";
+    case kFileNotFound:
+      return "there is no such file";
+    case kPathNotFound:
+      return "there is no such directory";
+    case kPermissionDenied:
+      return "permission is denied";
+    case kPathFileAccess:
+      return "it is not an ordinary file";
+    case kBadFileNameSyntax:
+      return "the name is too long for the system";
+    case kDiskFull:
+      return "the disk or the quota is full";
+    case kDeviceIoError:
+      return "the disk reported an error";
+    case kTooManyFiles:
+      return "too many files are open";
+    default:
+      return "the system refused it (error" + NumberText(static_cast<float>(code)) + ")";
+  }
+}
+
+// The message on the bottom row, with a beep, over whatever stood there.
+void SayOnMessageRow(const std::string& message) {
   Beep();
   Locate(kMessageRow, 1);
-  Print("This file does not exist in the current or specified directory. Select again.");
+  Print(message);
+  Print(BlankToLineEnd());
+}
+
+// "<lead><name>: <reason><ending>", the name shortened so the whole fits.
+std::string NamedMessage(std::string_view lead, const std::string& reason,
+                         std::string_view ending) {
+  const std::size_t fixed = lead.size() + 2 + reason.size() + ending.size();
+  const std::size_t room = fixed < kMessageWidth ? kMessageWidth - fixed : 0;
+  return std::string(lead) + ShortenedFromLeft(RunState.fileName, room) + ": " + reason +
+         std::string(ending);
+}
+
+void SayFileNotFound() {
+  SayOnMessageRow("This file does not exist in the current or specified directory. Select again.");
+}
+
+void SayCannotOpen(int code) {
+  SayOnMessageRow(NamedMessage("Cannot open ", Reason(code), ". Select again."));
+}
+
+// A file overwritten in place that failed half-way may hold a mix of old
+// and new: the player must know.
+void SayCannotSave(int code) {
+  const bool damaged = RunState.outputChannel.SaveDamaged();
+  SayOnMessageRow(NamedMessage("Cannot save to ", Reason(code),
+                               damaged ? ". It may be damaged." : ". Select again."));
 }
 
 [[noreturn]] void LeaveUntrapped(const platform::Failure& failure) {
@@ -33,16 +92,21 @@ void SayFileNotFound() {
                            "  has occurred in line" + NumberText(static_cast<float>(failure.line)) +
                            " . Returning to system.";
   PrintLine(line);
-  throw platform::ProgramExit{line};
+  throw platform::ProgramExit{line, 0, platform::kUntrappedStatus};
 }
 
 }  // namespace
 
 void RecoverFromFailure(const platform::Failure& failure, FailureSite site) {
   using namespace platform::failure;
-  if (failure.code == kDivisionByZero) RestartWithSetupMessage();
-  if (failure.code == kFileNotFound && site == FailureSite::fileNameEntry) return SayFileNotFound();
+  // Counts too large for the odds are as impossible a game as a division by zero.
+  if (failure.code == kDivisionByZero || failure.code == kOverflow) RestartWithSetupMessage();
+  if (site == FailureSite::saveNameEntry) return SayCannotSave(failure.code);
   if (failure.code == kBadFileName) throw MenuSignal{};
+  if (site == FailureSite::fileNameEntry) {
+    if (failure.code == kFileNotFound) return SayFileNotFound();
+    return SayCannotOpen(failure.code);
+  }
   if (failure.code == kIllegalFunctionCall && site == FailureSite::pageStep) {
     RunState.page = 0;
     return;

@@ -363,7 +363,7 @@ TEST_F(Journey, PrintingWithoutASpoolerEndsWithDeviceUnavailable) {
   const Steps upToTheDevice = SixOfFortyNine() + PlainGames("1");
   ASSERT_TRUE(Converse(upToTheDevice));
   session.SendKeys({"p"});
-  EXPECT_EQ(session.WaitForExitStatus(), 0);
+  EXPECT_EQ(session.WaitForExitStatus(), 1);
   const std::string last = session.LastLineLeftInTheShell();
   EXPECT_EQ(last.rfind("Untrapped error # 68  has occurred in line ", 0), 0u) << last;
   const std::string ending = " . Returning to system.";
