@@ -63,6 +63,7 @@ void CheckForWinners() {
   console::LoadSoftKey(F10Text());
   while (std::optional<std::string> game = NextGame()) WriteMatchLine(*game);
   RunState.outputChannel.EndLine();
+  if (!generate::FinishListing()) return;
   console::Locate(console::kMessageRow, 1);
   console::Print(console::CentreText("Press any key to return to opening menu."));
   console::PauseOutput();

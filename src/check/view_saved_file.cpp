@@ -13,6 +13,7 @@ void ListSavedGames() {
   ReadHeading();
   generate::OpenListing();
   while (std::optional<std::string> game = NextGame()) generate::WriteGameLine(*game);
+  generate::FinishListing();
 }
 
 bool AskRepeat() {
@@ -28,9 +29,6 @@ void ViewSavedFile() {
   OpenSavedFile();
   ListSavedGames();
   while (AskRepeat()) {
-    // The listing is finished: a printed one goes to the spooler even if
-    // the player then quits at the name entry.
-    console::RunState.outputChannel.Close();
     ReopenSavedFile();
     ListSavedGames();
   }

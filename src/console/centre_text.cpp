@@ -22,6 +22,12 @@ std::string ShortenedFromLeft(std::string_view text, std::size_t room) {
   return std::string(kEllipsis) + std::string(text.substr(text.size() - (room - kEllipsis.size())));
 }
 
+std::string ShortenedFromRight(std::string_view text, std::size_t room) {
+  if (text.size() <= room) return std::string(text);
+  if (room <= kEllipsis.size()) return std::string(kEllipsis.substr(0, room));
+  return std::string(text.substr(0, room - kEllipsis.size())) + std::string(kEllipsis);
+}
+
 std::string BlankToLineEnd() {
   return std::string(static_cast<std::size_t>(platform::TextScreen::kColumns - Screen().Column()),
                      ' ');

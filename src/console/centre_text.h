@@ -13,6 +13,9 @@ std::string CentreText(std::string_view text);
 // The text whole if it has at most `room` characters; otherwise "..." and
 // its last characters, so that a name keeps its end (its file's own name).
 std::string ShortenedFromLeft(std::string_view text, std::size_t room);
+// The text whole if it has at most `room` characters; otherwise its first
+// characters and "...", for a message whose beginning says the most.
+std::string ShortenedFromRight(std::string_view text, std::size_t room);
 // Blanks from the cursor's column through column 79.
 std::string BlankToLineEnd();
 

@@ -5,6 +5,7 @@
 
 #include "console/centre_text.h"
 #include "console/console_writes.h"
+#include "console/get_key.h"
 #include "console/message_row.h"
 #include "console/number_text.h"
 #include "console/pause_output.h"
@@ -84,6 +85,38 @@ void SayCannotSave(int code) {
                                damaged ? ". It may be damaged." : ". Select again."));
 }
 
+void SayCannotPrint(int code) {
+  using platform::failure::kDeviceUnavailable;
+  SayOnMessageRow(code == kDeviceUnavailable
+                      ? "Cannot print: there is no lp command (Debian package cups-client)."
+                      : "Cannot print: " + Reason(code) + ".");
+}
+
+// The spooler's own words, and the one hint that helps with them; the key
+// that ends the message is the player's acknowledgement, and the rows are
+// then clear for the menu the listing came from.
+void SayNotPrinted(const platform::Failure& failure) {
+  const platform::Position cursor = Screen().Cursor();
+  static constexpr std::string_view kLead = "Not printed: ";
+  static constexpr std::string_view kEnding = " Press any key.";
+  const std::string words =
+      failure.detail.empty() ? std::string("the print spooler refused the job.") : failure.detail;
+  if (words.find("default destination") != std::string::npos) {
+    Locate(kMessageRow - 1, 1);
+    Print("To choose a default printer: lpoptions -d PRINTER");
+    Print(BlankToLineEnd());
+  }
+  SayOnMessageRow(std::string(kLead) +
+                  ShortenedFromRight(words, kMessageWidth - kLead.size() - kEnding.size()) +
+                  std::string(kEnding));
+  GetKey();
+  for (int row = kMessageRow - 1; row <= kMessageRow; ++row) {
+    Locate(row, 1);
+    Print(BlankToLineEnd());
+  }
+  Locate(cursor.row, cursor.column);
+}
+
 [[noreturn]] void LeaveUntrapped(const platform::Failure& failure) {
   ClearPage();
   Screen().SetPages(0, 0);
@@ -102,6 +135,10 @@ void RecoverFromFailure(const platform::Failure& failure, FailureSite site) {
   // Counts too large for the odds are as impossible a game as a division by zero.
   if (failure.code == kDivisionByZero || failure.code == kOverflow) RestartWithSetupMessage();
   if (site == FailureSite::saveNameEntry) return SayCannotSave(failure.code);
+  if (site == FailureSite::printerChoice) return SayCannotPrint(failure.code);
+  if (site == FailureSite::listingEnd && failure.code == kDeviceFault) {
+    return SayNotPrinted(failure);
+  }
   if (failure.code == kBadFileName) throw MenuSignal{};
   if (site == FailureSite::fileNameEntry) {
     if (failure.code == kFileNotFound) return SayFileNotFound();

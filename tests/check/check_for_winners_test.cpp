@@ -197,9 +197,9 @@ TEST(CheckForWinners, ThePrinterGetsTheHeaderTheScreenShows) {
   EXPECT_EQ(session.Row(25), kClosingPrompt);
   EXPECT_EQ(session.Row(1).substr(67, 12), "PAUSE ACTIVE");
   EXPECT_EQ(session.Host().TakeSounds(), kPauseTones);
-  EXPECT_TRUE(session.Host().PrintJobs().empty());
-  session.Type("x");
+  // The job was handed over and finished before the closing prompt.
   ASSERT_EQ(session.Host().PrintJobs().size(), 1u);
+  session.Type("x");
   const std::string job = session.Host().PrintJobs()[0];
   EXPECT_EQ(job, ListingHeading("6", "49") + "\r\n" + "\r\n" +
                      CentreText("The winning numbers are 7 12 20 33") + "\r\n" +

@@ -110,7 +110,8 @@ TEST(ViewSavedFile, ListsASavedFileAsTheGeneratorDidThenRepeatsToThePrinter) {
   session.Type("rp");
   EXPECT_EQ(session.Row(25), kViewChoices);
   EXPECT_TRUE(session.Host().TakeSounds().empty());  // the key did not pause the printer
-  EXPECT_TRUE(session.Host().PrintJobs().empty());
+  // The job was finished before the repeat menu came back.
+  EXPECT_EQ(session.Host().PrintJobs().size(), 1u);
   session.Type("q");
   EXPECT_EQ(session.Screen().ShownPage(), 0);
   std::string expected = ListingHeading("6", "49") + "\r\n\r\n";
