@@ -424,5 +424,29 @@ TEST_F(Journey, ARefusedPrintJobIsSaidAndTheGamesAreKept) {
   ExpectGoodbye();
 }
 
+// The terminal's own host finds the home directory of "~/" in $HOME, and a
+// name that cannot hold the save is asked again in the real program too.
+TEST_F(Journey, ATildeSavesInTheHomeDirectoryAfterAMissingOne) {
+  const std::string home = session.Directory() + "/home";
+  std::filesystem::create_directory(home);
+  ASSERT_NO_FATAL_FAILURE(Start({"HOME=" + home}));
+  const Steps saving = SixOfFortyNine() + PlainGames("1") +
+                       Steps{
+                           {{"s"}, {kDone}, 25, kListingPatience},
+                           {{"x"}, {kResultsMenu}, 25},
+                           {{"s"}, {std::string(19, ' ') + "Filename (Default TIRVO.DTA):"}, 10},
+                           {Keys("nodir/x.dta\r"),
+                            {"Cannot save to nodir/x.dta: there is no such directory. Select "
+                             "again."},
+                            25},
+                           {Keys("~/x.dta\r"), {kResultsMenu}, 25},
+                       };
+  ASSERT_TRUE(Converse(saving));
+  ASSERT_TRUE(session.WaitUntil([&] { return std::filesystem::exists(home + "/x.dta"); }));
+  EXPECT_EQ(CrLfLines(session.ReadFile("home/x.dta")).size(), 2u);
+  session.SendKeys({"q"});
+  ExpectGoodbye();
+}
+
 }  // namespace
 }  // namespace e2e
