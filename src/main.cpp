@@ -88,5 +88,5 @@ int main(int argc, char* argv[]) {
   host->Restore();
   PrintLastLine(exit.lastLine);
   if (exit.signal != 0) DieOf(exit.signal);
-  return 0;
+  return exit.status;
 }

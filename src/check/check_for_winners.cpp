@@ -12,6 +12,13 @@ namespace {
 
 using console::RunState;
 
+// The name shortened so that the line fits one row.
+std::string CheckingLine() {
+  static constexpr std::string_view kCheckingFor = "Checking for winners in ";
+  const std::size_t room = platform::TextScreen::kColumns - kCheckingFor.size();
+  return std::string(kCheckingFor) + console::ShortenedFromLeft(RunState.fileName, room);
+}
+
 // Written in one run to the listing: the channel's own "move to column"
 // ends each line, on the screen and on paper alike.
 void WriteHeader() {
@@ -21,7 +28,7 @@ void WriteHeader() {
   listing.Write(console::CentreText(NumbersLine2()));
   listing.MoveToColumn(2);
   listing.MoveToColumn(1);
-  listing.Write(console::CentreText(std::string(kCheckingFor) + RunState.fileName));
+  listing.Write(console::CentreText(CheckingLine()));
   listing.EndLine();
   listing.EndLine();
 }
@@ -56,6 +63,7 @@ void CheckForWinners() {
   console::LoadSoftKey(F10Text());
   while (std::optional<std::string> game = NextGame()) WriteMatchLine(*game);
   RunState.outputChannel.EndLine();
+  if (!generate::FinishListing()) return;
   console::Locate(console::kMessageRow, 1);
   console::Print(console::CentreText("Press any key to return to opening menu."));
   console::PauseOutput();

@@ -28,18 +28,18 @@ std::string EnterName() {
   return platform::ReadText("", false, platform::EntryForm::normal);
 }
 
-void OpenNamedFile(std::size_t longestName) {
-  if (RunState.fileName.size() > longestName) platform::Raise(platform::failure::kFileNotFound);
+void OpenNamedFile() {
   RunState.inputChannel.Close();
   RunState.inputChannel.Open(RunState.fileName);
 }
 
-// A missing file brings the name entry back, with the recovery's message.
-void OpenByName(std::size_t longestName, bool nameGiven) {
+// A name that does not open brings the name entry back, with the recovery's
+// message.
+void OpenByName(bool nameGiven) {
   for (bool ask = !nameGiven;; ask = true) {
     try {
       if (ask) RunState.fileName = EnterName();
-      OpenNamedFile(longestName);
+      OpenNamedFile();
       return;
     } catch (const platform::Failure& failure) {
       console::RecoverFromFailure(failure, console::FailureSite::fileNameEntry);
@@ -49,18 +49,21 @@ void OpenByName(std::size_t longestName, bool nameGiven) {
 
 }  // namespace
 
-void OpenSavedFile(std::size_t longestName) {
+void OpenSavedFile() {
+  static constexpr std::string_view kIsOpen = " is open.";
   ShowNameDialogue();
-  OpenByName(longestName, false);
+  OpenByName(false);
   console::ClearPage();
   console::Locate(3, 1);
-  console::PrintLine(console::CentreText(RunState.fileName + " is open."));
+  const std::size_t room = platform::TextScreen::kColumns - kIsOpen.size();
+  console::PrintLine(console::CentreText(console::ShortenedFromLeft(RunState.fileName, room) +
+                                         std::string(kIsOpen)));
   console::EndLine();
 }
 
 void ReopenSavedFile() {
   ShowNameDialogue();
-  OpenByName(kAnyName, true);
+  OpenByName(true);
 }
 
 }  // namespace check

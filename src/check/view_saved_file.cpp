@@ -13,6 +13,7 @@ void ListSavedGames() {
   ReadHeading();
   generate::OpenListing();
   while (std::optional<std::string> game = NextGame()) generate::WriteGameLine(*game);
+  generate::FinishListing();
 }
 
 bool AskRepeat() {
@@ -25,12 +26,9 @@ bool AskRepeat() {
 }  // namespace
 
 void ViewSavedFile() {
-  OpenSavedFile(kAnyName);
+  OpenSavedFile();
   ListSavedGames();
   while (AskRepeat()) {
-    // The listing is finished: a printed one goes to the spooler even if
-    // the player then quits at the name entry.
-    console::RunState.outputChannel.Close();
     ReopenSavedFile();
     ListSavedGames();
   }

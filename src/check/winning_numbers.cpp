@@ -73,7 +73,7 @@ std::string F10Text() {
 }
 
 void EnterWinningNumbers() {
-  OpenSavedFile(kLongestCheckedName);
+  OpenSavedFile();
   for (;;) {
     console::PrintLine(
         console::CentreText("Enter the winning numbers, one at a time. Press <ENTER> when done."));

@@ -1,16 +1,31 @@
 #include "console/centre_text.h"
 
 #include "console/console_writes.h"
-#include "platform/failure.h"
 
 namespace console {
 
+namespace {
+
+constexpr std::string_view kEllipsis = "...";
+
+}  // namespace
+
 std::string CentreText(std::string_view text) {
-  if (text.size() > platform::TextScreen::kColumns) {
-    platform::Raise(platform::failure::kIllegalFunctionCall);
-  }
+  if (text.size() > platform::TextScreen::kColumns) return std::string(text);
   const int blanks = (platform::TextScreen::kColumns - static_cast<int>(text.size())) / 2;
   return std::string(static_cast<std::size_t>(blanks), ' ') + std::string(text);
+}
+
+std::string ShortenedFromLeft(std::string_view text, std::size_t room) {
+  if (text.size() <= room) return std::string(text);
+  if (room <= kEllipsis.size()) return std::string(kEllipsis.substr(0, room));
+  return std::string(kEllipsis) + std::string(text.substr(text.size() - (room - kEllipsis.size())));
+}
+
+std::string ShortenedFromRight(std::string_view text, std::size_t room) {
+  if (text.size() <= room) return std::string(text);
+  if (room <= kEllipsis.size()) return std::string(kEllipsis.substr(0, room));
+  return std::string(text.substr(0, room - kEllipsis.size())) + std::string(kEllipsis);
 }
 
 std::string BlankToLineEnd() {

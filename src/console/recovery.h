@@ -1,18 +1,28 @@
 #pragma once
 // The one place that decides what a failure means; the shell and the
-// file-name entry both hand their failures to it.
+// file-name entries hand their failures to it.
 
 #include "platform/failure.h"
 
 namespace console {
 
-// Where a failure was caught: the recovery resumes the page step and the
-// file-name entry, and abandons a dialogue.
-enum class FailureSite { dialogue, pageStep, fileNameEntry };
+// Where a failure was caught: the recovery resumes the page step, the
+// file-name entries, the device question and the end of a printed listing,
+// and abandons a dialogue.
+enum class FailureSite {
+  dialogue,
+  pageStep,
+  fileNameEntry,
+  saveNameEntry,
+  printerChoice,
+  listingEnd
+};
 
-// Returns when the site goes on (the page step's next operation, the name
-// asked again); otherwise unwinds to the menu, to a restart or out of the
-// program.
+// Returns when the site goes on: the page step's next operation; the name
+// or the device asked again, with the message on row 25 saying what failed
+// (for RunState.fileName at a name); at a listing's end, the printer's own
+// words on row 25 and a key taken. Otherwise unwinds to the menu, to a
+// restart or out of the program.
 void RecoverFromFailure(const platform::Failure& failure, FailureSite site);
 
 // Unwinds to the main menu (failure 52).

@@ -151,6 +151,7 @@ void GenerateGames() {
     WriteGameLine(RunState.games[Slot(i)]);
   }
   RunState.outputChannel.EndLine();
+  if (!FinishListing()) return;
   console::Locate(console::kMessageRow, 1);
   console::Print(console::CentreText("Done. Press any key to continue."));
   console::PauseOutput();

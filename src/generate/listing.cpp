@@ -1,6 +1,8 @@
 #include "generate/listing.h"
 
 #include "console/console.h"
+#include "console/recovery.h"
+#include "platform/failure.h"
 #include "platform/pc.h"
 #include "setup/game_setup.h"
 
@@ -31,6 +33,26 @@ void OpenPrinter() {
   RunState.outputChannel.OpenPrinter();
 }
 
+// False when the printer cannot be used: the page is cleared and row 25
+// says why, for the question to be asked again.
+bool OpenDevice() {
+  console::Locate(10, 1);
+  console::Print(console::CentreText("Output to <S>creen or <P>rinter?"));
+  const std::string device = console::GetRawKeyAmong("SsPp");
+  if (device == "S" || device == "s") {
+    OpenScreen();
+    return true;
+  }
+  try {
+    OpenPrinter();
+    return true;
+  } catch (const platform::Failure& failure) {
+    console::ClearPage();
+    console::RecoverFromFailure(failure, console::FailureSite::printerChoice);
+    return false;
+  }
+}
+
 }  // namespace
 
 void OpenListing() {
@@ -38,13 +60,7 @@ void OpenListing() {
   console::ClearPage();
   RunState.toScreen = false;
   console::Screen().SetCursorVisible(false);
-  console::Locate(10, 1);
-  console::Print(console::CentreText("Output to <S>creen or <P>rinter?"));
-  const std::string device = console::GetRawKeyAmong("SsPp");
-  if (device == "S" || device == "s") {
-    OpenScreen();
-  } else {
-    OpenPrinter();
+  while (!OpenDevice()) {
   }
   console::Locate(console::kMessageRow, 1);
   const setup::GameSetupRecord& game = setup::GameSetup;
@@ -52,6 +68,18 @@ void OpenListing() {
                                                    " of" + console::NumberText(game.highest)));
   RunState.outputChannel.EndLine();
   RunState.outputChannel.EndLine();
+}
+
+bool FinishListing() {
+  platform::OutputChannel& channel = RunState.outputChannel;
+  if (!channel.IsOpen() || channel.ToConsole()) return true;
+  try {
+    channel.Close();
+    return true;
+  } catch (const platform::Failure& failure) {
+    console::RecoverFromFailure(failure, console::FailureSite::listingEnd);
+    return false;
+  }
 }
 
 void WriteGameLine(std::string game) {

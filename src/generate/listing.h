@@ -8,6 +8,10 @@ namespace generate {
 // Asks for screen or printer, opens the output channel there and writes the
 // heading; the cursor is then on row 25, column 1.
 void OpenListing();
+// Ends the listing: a printed one is handed to the spooler and waited for,
+// so that what the screen says next is what the spooler did. False when the
+// printer failed; the player has then been told and has pressed a key.
+bool FinishListing();
 // One game centred, with at most two of its leading blanks dropped; on the
 // screen a key pressed meanwhile pauses the list.
 void WriteGameLine(std::string game);

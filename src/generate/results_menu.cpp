@@ -21,6 +21,7 @@ void RepeatListing() {
   channel.Write(
       console::CentreText("Computer's rating:" + console::NumberText(RunState.computerRating)));
   channel.EndLine();
+  FinishListing();
 }
 
 }  // namespace

@@ -1,25 +1,30 @@
 #include "generate/save_games.h"
 
+#include <optional>
 #include <string>
 
 #include "console/console.h"
+#include "console/recovery.h"
 #include "generate/saved_file.h"
+#include "platform/failure.h"
 #include "platform/line_entry.h"
 #include "setup/game_setup.h"
 
 namespace generate {
 
+namespace {
+
 using console::RunState;
 using setup::GameSetup;
 
-void SaveGames() {
-  console::ClearPage();
+// Nothing when the player leaves the entry with Esc.
+std::optional<std::string> EnterName() {
   console::Locate(10, 20);
-  RunState.fileName =
-      platform::ReadText(std::string("Filename (Default ") + kDefaultFileName + "):", false,
-                         platform::EntryForm::normal);
-  console::CloseAllFiles();
-  if (RunState.fileName.empty()) RunState.fileName = kDefaultFileName;
+  return platform::ReadCancellableText(std::string("Filename (Default ") + kDefaultFileName + "):",
+                                       platform::EntryForm::normal);
+}
+
+void WriteGames() {
   platform::OutputChannel& file = RunState.outputChannel;
   file.OpenFile(RunState.fileName);
   console::ClearPage();
@@ -34,8 +39,41 @@ void SaveGames() {
   }
   // Only a save that is on disk is reported as done.
   file.Commit();
+}
+
+// The file holds the games, but the directory's record of its new name may
+// still be only in memory: a crash now could bring the old file back.
+void WarnIfNotYetOnDisk() {
+  if (RunState.outputChannel.SaveDurable()) return;
+  static constexpr std::string_view kWarning =
+      " was replaced but may not yet be on the disk. Press any key.";
+  const std::size_t room = platform::TextScreen::kColumns - 1 - kWarning.size();
+  console::Beep();
+  console::Locate(console::kMessageRow, 1);
+  console::Print(console::ShortenedFromLeft(RunState.fileName, room) + std::string(kWarning));
+  console::GetKey();
+}
+
+}  // namespace
+
+void SaveGames() {
+  console::ClearPage();
+  for (;;) {
+    const std::optional<std::string> name = EnterName();
+    console::CloseAllFiles();
+    if (!name) return console::ClearPage();
+    RunState.fileName = name->empty() ? std::string(kDefaultFileName) : *name;
+    try {
+      WriteGames();
+      break;
+    } catch (const platform::Failure& failure) {
+      console::ClearPage();
+      console::RecoverFromFailure(failure, console::FailureSite::saveNameEntry);
+    }
+  }
   console::Locate(12, 1);
   console::Print(console::CentreText("Save completed."));
+  WarnIfNotYetOnDisk();
 }
 
 }  // namespace generate

@@ -25,11 +25,16 @@ struct BreakSignal {};
 struct FarewellRequest {};
 
 // The program leaves: the farewell, the untrapped-failure exit, or a
-// terminating signal (`signal` != 0). `lastLine` stays readable in the shell.
+// terminating signal (`signal` != 0). `lastLine` stays readable in the shell;
+// `status` is the exit status when no signal ends the program.
 struct ProgramExit {
   std::string lastLine;
   int signal = 0;
+  int status = 0;
 };
+
+// The exit status after the untrapped-failure line.
+inline constexpr int kUntrappedStatus = 1;
 
 // Failure codes the platform raises itself.
 namespace failure {

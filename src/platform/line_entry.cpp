@@ -161,8 +161,8 @@ void Edit(TypedLine& line, unsigned char scanCode) {
 }
 
 // Reads the typed line, echoing it at the cursor, and leaves the cursor right
-// after it.
-std::string TypeLine() {
+// after it. Nothing when Esc on an empty line cancels a cancellable entry.
+std::optional<std::string> TypeLine(bool cancellable) {
   Pc& pc = ThePc();
   const CursorShown cursorShown(pc.screen);
   TypedLine line(pc.screen);
@@ -177,6 +177,7 @@ std::string TypeLine() {
     if (c == keys::kBackspace) {
       line.Backspace();
     } else if (c == keys::kEscape) {
+      if (cancellable && line.Text().empty()) return std::nullopt;
       line.Clear();
     } else if (static_cast<unsigned char>(c) >= ' ') {
       line.Type(c);
@@ -186,14 +187,15 @@ std::string TypeLine() {
   return line.Text();
 }
 
-std::string Entry(std::string_view prompt, bool questionMark, EntryForm form) {
+std::optional<std::string> Entry(std::string_view prompt, bool questionMark, EntryForm form,
+                                 bool cancellable) {
   Pc& pc = ThePc();
   TextScreen& screen = pc.screen;
   pc.lastPrompt = {screen.Row(), screen.Scrolls()};
   screen.Print(prompt);
   if (questionMark) screen.Print("? ");
-  std::string line = TypeLine();
-  if (form == EntryForm::normal) screen.EndLine();
+  std::optional<std::string> line = TypeLine(cancellable);
+  if (line && form == EntryForm::normal) screen.EndLine();
   return line;
 }
 
@@ -239,7 +241,7 @@ std::optional<float> ParseNumber(std::string_view text) {
 float ReadNumber(std::string_view prompt, EntryForm form) {
   TextScreen& screen = ThePc().screen;
   for (;;) {
-    const std::string line = Entry(prompt, true, form);
+    const std::string line = *Entry(prompt, true, form, false);
     if (const std::optional<float> value = ParseNumber(line)) return *value;
     if (form == EntryForm::staying) screen.EndLine();
     screen.Print("Redo from start");
@@ -248,7 +250,11 @@ float ReadNumber(std::string_view prompt, EntryForm form) {
 }
 
 std::string ReadText(std::string_view prompt, bool questionMark, EntryForm form) {
-  return Entry(prompt, questionMark, form);
+  return *Entry(prompt, questionMark, form, false);
+}
+
+std::optional<std::string> ReadCancellableText(std::string_view prompt, EntryForm form) {
+  return Entry(prompt, false, form, true);
 }
 
 int LastEntryRow() {

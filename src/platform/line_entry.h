@@ -26,6 +26,10 @@ float ReadNumber(std::string_view prompt, EntryForm form);
 // Writes the prompt (and "? " when asked for) and reads one line of text.
 std::string ReadText(std::string_view prompt, bool questionMark, EntryForm form);
 
+// As ReadText without the question mark, but Esc on an empty line cancels
+// the entry (nothing is returned); on a line with text it clears it.
+std::optional<std::string> ReadCancellableText(std::string_view prompt, EntryForm form);
+
 // The row on which the last entry's prompt stands now, however far the typed
 // line reached and the page scrolled since (row 1 once it has scrolled off).
 int LastEntryRow();

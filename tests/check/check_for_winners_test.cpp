@@ -197,9 +197,9 @@ TEST(CheckForWinners, ThePrinterGetsTheHeaderTheScreenShows) {
   EXPECT_EQ(session.Row(25), kClosingPrompt);
   EXPECT_EQ(session.Row(1).substr(67, 12), "PAUSE ACTIVE");
   EXPECT_EQ(session.Host().TakeSounds(), kPauseTones);
-  EXPECT_TRUE(session.Host().PrintJobs().empty());
-  session.Type("x");
+  // The job was handed over and finished before the closing prompt.
   ASSERT_EQ(session.Host().PrintJobs().size(), 1u);
+  session.Type("x");
   const std::string job = session.Host().PrintJobs()[0];
   EXPECT_EQ(job, ListingHeading("6", "49") + "\r\n" + "\r\n" +
                      CentreText("The winning numbers are 7 12 20 33") + "\r\n" +
@@ -235,3 +235,31 @@ TEST(CheckForWinners, ALongestNameFillsTheCheckingLine) {
 }
 
 }  // namespace
+
+// Numbers long enough to pass 80 columns: the line is written from column 1
+// and wraps, at the question and in the listing.
+TEST(EnterWinningNumbers, ALineOfNumbersLongerThanARowWraps) {
+  Session session;
+  WriteFile(session.Directory() / "ref.dta", SavedFile(49, 6, {kReferenceGame}));
+  std::vector<std::string> numbers;
+  std::string line = "The winning numbers are";
+  for (int n = 10000; n < 10010; ++n) {
+    numbers.push_back(std::to_string(n));
+    line += " " + numbers.back();
+  }
+  ASSERT_EQ(line.size(), 83u);
+  const auto expectWrapped = [&](const char* where) {
+    int row = 1;
+    while (row < 25 && session.Row(row).rfind("The winning numbers are", 0) != 0) ++row;
+    EXPECT_EQ(session.Row(row), line.substr(0, 80)) << where << "\n" << session.ScreenText();
+    EXPECT_EQ(session.Row(row + 1).substr(0, 3), line.substr(80)) << where;
+  };
+  session.Type(CheckKeys("ref.dta", numbers));
+  ASSERT_FALSE(session.Left());
+  expectWrapped("question");
+  EXPECT_NE(session.ScreenText().find("Is this correct [Y/N]?"), std::string::npos);
+  session.Type("ys");
+  ASSERT_FALSE(session.Left());
+  expectWrapped("listing");
+  EXPECT_EQ(session.Row(25), kClosingPrompt);
+}

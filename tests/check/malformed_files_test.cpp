@@ -108,19 +108,6 @@ TEST(MalformedFiles, AreReadLineByLineAndNeverEndTheProgram) {
   }
 }
 
-TEST(MalformedFiles, ANameThatIsNoRegularFileEndsTheProgramWithFailure75) {
-  for (const std::string choice : {"v", "c"}) {
-    for (const std::string name : {"folder", "fifo"}) {
-      Session session;
-      std::filesystem::create_directory(session.Directory() / "folder");
-      ASSERT_EQ(mkfifo((session.Directory() / "fifo").c_str(), 0600), 0);
-      session.Type(choice + name + "\r");
-      ASSERT_TRUE(session.Left()) << choice << name;
-      EXPECT_EQ(session.Exit().lastLine.substr(0, 21), "Untrapped error # 75 ") << choice << name;
-    }
-  }
-}
-
 TEST(MalformedFiles, ABreakKeyStopsTheReadingOfALongFileWithoutGames) {
   Session session;
   std::string bytes = kHeading;

@@ -1,11 +1,16 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "check/saved_file_fixtures.h"
 #include "console/console.h"
+#include "platform/system_calls.h"
 #include "setup/game_setup.h"
 #include "support/session.h"
 
@@ -57,13 +62,10 @@ TEST(OpenSavedFile, AMissingFileIsAskedForAgain) {
     std::string choice;
     std::string name;
   };
-  // The check also refuses a name too long for its "Checking for winners in" line.
-  const std::string tooLongToCheck(57, 'n');
   for (const Case& c : {Case{"v", "missing.dta"}, Case{"v", "nodir/x.dta"},
-                        Case{"c", "missing.dta"}, Case{"c", tooLongToCheck}}) {
+                        Case{"c", "missing.dta"}, Case{"c", "nodir/x.dta"}}) {
     Session session;
     WriteFile(session.Directory() / "here.dta", SavedFile(49, 6, {}));
-    WriteFile(session.Directory() / tooLongToCheck, SavedFile(49, 6, {}));
     session.Type(c.choice);
     session.Type(c.name + "\r");
     EXPECT_EQ(session.Host().TakeSounds(), (std::vector<Sound>{{0, 0}})) << c.name;
@@ -108,7 +110,8 @@ TEST(ViewSavedFile, ListsASavedFileAsTheGeneratorDidThenRepeatsToThePrinter) {
   session.Type("rp");
   EXPECT_EQ(session.Row(25), kViewChoices);
   EXPECT_TRUE(session.Host().TakeSounds().empty());  // the key did not pause the printer
-  EXPECT_TRUE(session.Host().PrintJobs().empty());
+  // The job was finished before the repeat menu came back.
+  EXPECT_EQ(session.Host().PrintJobs().size(), 1u);
   session.Type("q");
   EXPECT_EQ(session.Screen().ShownPage(), 0);
   std::string expected = ListingHeading("6", "49") + "\r\n\r\n";
@@ -155,18 +158,87 @@ TEST(ViewSavedFile, APrintedListingIsKeptWhenTheRepeatQuitsAtTheNameEntry) {
                                       "\r\n"}));
 }
 
-TEST(ViewSavedFile, NamesUpTo71CharactersFitTheOpenLine) {
-  Session session;
-  const std::string longest(71, 'x');
-  WriteFile(session.Directory() / longest, SavedFile(49, 6, {}));
-  WriteFile(session.Directory() / (longest + "y"), SavedFile(49, 6, {}));
-  session.Type("v" + longest + "\r");
-  EXPECT_EQ(Trimmed(session.Row(10)), kDeviceQuestion);
-  session.Type("sq");
-  // One more and "... is open." passes 80 characters: failure 5 ends the program.
-  session.Type("v" + longest + "y\r");
-  ASSERT_TRUE(session.Left());
-  EXPECT_EQ(session.Exit().lastLine.substr(0, 20), "Untrapped error # 5 ");
+int refusal = 0;
+int OpenRefused(const char*, int, mode_t) {
+  return errno = refusal, -1;
+}
+
+// Every other name that does not open is said the same way, with its reason,
+// and the name is asked again.
+TEST(OpenSavedFile, ANameThatDoesNotOpenIsSaidAndAskedForAgain) {
+  struct Case {
+    std::string name;
+    std::string message;
+    int refusal = 0;  // the error the system refuses to open with, if any
+  };
+  // A component longer than the system allows cannot be typed in a line of
+  // 255 characters here: the refusal comes through the seam, for a name long
+  // enough to be shortened in the message.
+  const std::string longName(40, 'n');
+  const std::vector<Case> cases = {
+      {"folder", "Cannot open folder: it is not an ordinary file. Select again."},
+      {"fifo", "Cannot open fifo: it is not an ordinary file. Select again."},
+      {"device", "Cannot open device: it is not an ordinary file. Select again."},
+      {longName,
+       "Cannot open ..." + std::string(12, 'n') +
+           ": the name is too long for the system. Select again.",
+       ENAMETOOLONG},
+      {"here.dta", "Cannot open here.dta: permission is denied. Select again.", EACCES},
+      {"here.dta", "Cannot open here.dta: the disk reported an error. Select again.", EIO},
+  };
+  for (const std::string choice : {"v", "c"}) {
+    for (const Case& c : cases) {
+      Session session;
+      std::filesystem::create_directory(session.Directory() / "folder");
+      ASSERT_EQ(mkfifo((session.Directory() / "fifo").c_str(), 0600), 0);
+      std::filesystem::create_symlink("/dev/null", session.Directory() / "device");
+      WriteFile(session.Directory() / "here.dta", SavedFile(49, 6, {}));
+      std::optional<platform::ScopedSystemCalls> refused;
+      refusal = c.refusal;
+      if (c.refusal != 0) refused.emplace().Calls().open = OpenRefused;
+      session.Type(choice + c.name + "\r");
+      refused.reset();
+      ASSERT_FALSE(session.Left()) << choice << c.name;
+      EXPECT_EQ(session.Host().TakeSounds(), (std::vector<Sound>{{0, 0}})) << choice << c.name;
+      EXPECT_EQ(session.Row(25), RowOf(c.message)) << choice << c.name;
+      EXPECT_EQ(session.Row(13), kNameField) << choice << c.name;
+      EXPECT_EQ(session.Cursor(), (platform::Position{13, 21})) << choice << c.name;
+      // The missing-file message replaces the longer one whole.
+      session.Type("missing.dta\r");
+      EXPECT_EQ(session.Row(25), RowOf(kNotFound)) << choice << c.name;
+      session.Type("here.dta\r");
+      if (choice == "v") {
+        EXPECT_EQ(Trimmed(session.Row(10)), kDeviceQuestion) << c.name;
+      } else {
+        EXPECT_EQ(session.Row(3), RowOf(CentreText("here.dta is open."))) << c.name;
+      }
+    }
+  }
+}
+
+// A name of any length opens: the lines that show it shorten it from the left.
+TEST(OpenSavedFile, AFileNamedByAPathLongerThanARowOpens) {
+  const std::string folders = std::string(40, 'd') + "/" + std::string(40, 'e');
+  const std::string name = folders + "/games.dta";
+  for (const std::string choice : {"v", "c"}) {
+    Session session;
+    std::filesystem::create_directories(session.Directory() / folders);
+    WriteFile(session.Directory() / name, SavedFile(49, 2, {"   1   2"}));
+    session.Type(choice + name + "\r");
+    if (choice == "v") {
+      session.Type("s");
+      EXPECT_EQ(session.Row(23), RowOf(Centred("   1   2")));
+      continue;
+    }
+    const std::string isOpen = "..." + name.substr(name.size() - 68) + " is open.";
+    EXPECT_EQ(isOpen.size(), 80u);
+    EXPECT_EQ(session.Row(3), isOpen);
+    session.Type("1\r\rys");
+    const std::string checking = "Checking for winners in ..." + name.substr(name.size() - 53);
+    EXPECT_EQ(checking.size(), 80u);
+    EXPECT_NE(session.ScreenText().find(checking), std::string::npos) << session.ScreenText();
+    EXPECT_NE(session.ScreenText().find("1 Matches"), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -356,43 +356,35 @@ TEST_F(Journey, ASavedFileIsCheckedTypedAndAgainWithF10) {
   ExpectGoodbye();
 }
 
-TEST_F(Journey, PrintingWithoutASpoolerEndsWithDeviceUnavailable) {
+TEST_F(Journey, PrintingWithoutASpoolerIsSaidAndTheDeviceAskedAgain) {
   const std::string noPrinter = session.Directory() + "/no-printer";
   std::filesystem::create_directory(noPrinter);
   ASSERT_NO_FATAL_FAILURE(Start({"PATH=" + noPrinter}));
   const Steps upToTheDevice = SixOfFortyNine() + PlainGames("1");
   ASSERT_TRUE(Converse(upToTheDevice));
-  session.SendKeys({"p"});
-  EXPECT_EQ(session.WaitForExitStatus(), 0);
-  const std::string last = session.LastLineLeftInTheShell();
-  EXPECT_EQ(last.rfind("Untrapped error # 68  has occurred in line ", 0), 0u) << last;
-  const std::string ending = " . Returning to system.";
-  EXPECT_TRUE(last.size() > ending.size() &&
-              last.compare(last.size() - ending.size(), ending.size(), ending) == 0)
-      << last;
-  ExpectTerminalRestored(session);
+  ASSERT_TRUE(Converse({
+      {{"p"}, {"Cannot print: there is no lp command (Debian package cups-client)."}, 25},
+      {{}, {kDeviceQuestion}, 10},
+      {{"s"}, {kDone}, 25, kListingPatience},
+      {{"x"}, {kResultsMenu}, 25},
+      {{"q"}, {}},
+  }));
+  ExpectGoodbye();
 }
 
-TEST_F(Journey, APrintedGameIsSpooledWhenTheListingCloses) {
+// The job is handed over and finished before "Done.": a Ctrl+C at the
+// results menu no longer touches it.
+TEST_F(Journey, APrintedListingIsSpooledBeforeItIsDone) {
   ASSERT_NO_FATAL_FAILURE(Start({"PATH=" + StandInSpooler()}));
   const Steps printing = SixOfFortyNine() + PlainGames("1") +
                          Steps{
-                             {{"p"},
-                              {std::string(22, ' ') + "Printing your numbers. Please wait."},
-                              10,
-                              kListingPatience},
-                             {{}, {kDone}, 25, kListingPatience},
-                             {{"x"}, {kResultsMenu}, 25},
+                             {{"p"}, {kDone}, 25, kListingPatience},
                          };
   ASSERT_TRUE(Converse(printing));
-  // The listing stays open at the results menu, and so does the job.
-  ASSERT_TRUE(session.WaitUntilIdle());
-  EXPECT_FALSE(std::filesystem::exists(session.Directory() + "/job"));
-
-  session.SendKeys({"q"});
-  ASSERT_TRUE(session.WaitUntil([&] {
-    return std::filesystem::exists(session.Directory() + "/job");
-  })) << Dump(session.Screen());
+  ASSERT_TRUE(std::filesystem::exists(session.Directory() + "/job"));
+  ASSERT_TRUE(Converse({{{"x"}, {kResultsMenu}, 25}}));
+  session.SendKeys({"C-c"});
+  ASSERT_TRUE(session.WaitForText(kMainMenu)) << Dump(session.Screen());
   const std::string job = session.ReadFile("job");
   const std::vector<std::string> lines = CrLfLines(job);
   ASSERT_EQ(lines.size(), 4u) << job;
@@ -400,6 +392,59 @@ TEST_F(Journey, APrintedGameIsSpooledWhenTheListingCloses) {
   EXPECT_EQ(lines[1], "");
   ExpectCentredGame(lines[2]);
   EXPECT_EQ(lines[3], "");
+  ExpectGoodbye();
+}
+
+// A spooler that refuses the job: its own words on row 25, with the hint,
+// and after a key the games are still there to save.
+TEST_F(Journey, ARefusedPrintJobIsSaidAndTheGamesAreKept) {
+  const std::string directory = session.Directory() + "/refusing";
+  std::filesystem::create_directory(directory);
+  std::ofstream(directory + "/lp") << "#!/bin/sh\n/bin/cat > /dev/null\n"
+                                      "echo 'lp: Error - No default destination.' >&2\nexit 1\n";
+  std::filesystem::permissions(directory + "/lp", std::filesystem::perms::owner_all);
+  ASSERT_NO_FATAL_FAILURE(Start({"PATH=" + directory}));
+  const Steps refused = SixOfFortyNine() + PlainGames("1") +
+                        Steps{
+                            {{"p"},
+                             {"To choose a default printer: lpoptions -d PRINTER",
+                              "Not printed: lp: Error - No default destination. Press any key."},
+                             24,
+                             kListingPatience},
+                            {{"x"}, {kResultsMenu}, 25},
+                            {{"s", "Enter"}, {kResultsMenu}, 25},
+                        };
+  ASSERT_TRUE(Converse(refused));
+  ASSERT_TRUE(session.WaitUntil(
+      [&] { return std::filesystem::exists(session.Directory() + "/TIRVO.DTA"); }));
+  const std::vector<std::string> saved = CrLfLines(session.ReadFile("TIRVO.DTA"));
+  ASSERT_EQ(saved.size(), 2u);
+  EXPECT_EQ(saved[0], " 49" + std::string(12, ' ') + "6 ");
+  session.SendKeys({"q"});
+  ExpectGoodbye();
+}
+
+// The terminal's own host finds the home directory of "~/" in $HOME, and a
+// name that cannot hold the save is asked again in the real program too.
+TEST_F(Journey, ATildeSavesInTheHomeDirectoryAfterAMissingOne) {
+  const std::string home = session.Directory() + "/home";
+  std::filesystem::create_directory(home);
+  ASSERT_NO_FATAL_FAILURE(Start({"HOME=" + home}));
+  const Steps saving = SixOfFortyNine() + PlainGames("1") +
+                       Steps{
+                           {{"s"}, {kDone}, 25, kListingPatience},
+                           {{"x"}, {kResultsMenu}, 25},
+                           {{"s"}, {std::string(19, ' ') + "Filename (Default TIRVO.DTA):"}, 10},
+                           {Keys("nodir/x.dta\r"),
+                            {"Cannot save to nodir/x.dta: there is no such directory. Select "
+                             "again."},
+                            25},
+                           {Keys("~/x.dta\r"), {kResultsMenu}, 25},
+                       };
+  ASSERT_TRUE(Converse(saving));
+  ASSERT_TRUE(session.WaitUntil([&] { return std::filesystem::exists(home + "/x.dta"); }));
+  EXPECT_EQ(CrLfLines(session.ReadFile("home/x.dta")).size(), 2u);
+  session.SendKeys({"q"});
   ExpectGoodbye();
 }
 

@@ -285,16 +285,6 @@ TEST(SaveGames, SavingTwiceKeepsOnlyTheSecondSave) {
   EXPECT_EQ(FileBytes(session.Directory() / "x.dta"), expected);
 }
 
-TEST(SaveGames, IntoAMissingDirectoryEndsWithPathNotFound) {
-  Session session;
-  session.Type(GameKeys("49", '1', "6", 'n') + "n" +
-               "1\rsx"
-               "snowhere/x.dta\r");
-  ASSERT_TRUE(session.Left());
-  EXPECT_EQ(session.Exit().lastLine.substr(0, 22), "Untrapped error # 76  ");
-  EXPECT_FALSE(std::filesystem::exists(session.Directory() / "nowhere"));
-}
-
 TEST(GenerateChoice, ManyRoundsLeaveTheStackAndTheFilesAsOneRoundDoes) {
   Session session;
   session.Type(GameKeys("49", '1', "6", 'n') + "n" +
@@ -318,14 +308,6 @@ TEST(Printing, ABreakKeyDuringAPrinterListingThrowsTheJobAway) {
   session.Type("p");
   EXPECT_EQ(session.Screen().ShownPage(), 0);
   EXPECT_TRUE(session.Host().PrintJobs().empty());
-}
-
-TEST(Printing, ASpoolerThatRefusesTheJobEndsTheProgramWithADeviceFault) {
-  Session session;
-  session.Host().FailPrinting(true);
-  session.Type(GameKeys("49", '1', "6", 'n') + "n" + "1\rpxq");
-  ASSERT_TRUE(session.Left());
-  EXPECT_EQ(session.Exit().lastLine.substr(0, 22), "Untrapped error # 25  ");
 }
 
 TEST(Generator, ANegativeHighestCannotMakeTheSearchEndless) {
@@ -401,6 +383,95 @@ TEST(Printing, ABreakKeyWhileTheSpoolerTakesItsTimeReturnsToTheMenu) {
   session.Type("xq");
   EXPECT_EQ(session.ScreenText(), startScreen);
   EXPECT_FALSE(session.Left());
+}
+
+}  // namespace
+
+namespace {
+
+// Each spooler fails at the listing's end: its words on row 25 with a beep,
+// and after a key the results menu with the games, which a save then keeps.
+TEST(Printing, AFailedJobIsSaidAtTheListingsEndAndTheGamesAreKept) {
+  struct Case {
+    const char* what;
+    const char* script;  // a stand-in lp; the scripted spooler's words otherwise
+    std::string words;
+    std::string message;
+    std::string hint;
+  };
+  const Case cases[] = {
+      {"no default printer", nullptr, "lp: Error - No default destination.",
+       "Not printed: lp: Error - No default destination. Press any key.",
+       "To choose a default printer: lpoptions -d PRINTER"},
+      {"no words", nullptr, "", "Not printed: the print spooler refused the job. Press any key.",
+       ""},
+      {"long words", nullptr, "lp: " + std::string(90, 'x'),
+       "Not printed: lp: " + std::string(44, 'x') + "... Press any key.", ""},
+      // Freed by the limit on the scripted clock.
+      {"never ends", "/bin/cat > /dev/null; exec /bin/sleep 600", "",
+       "Not printed: lp did not finish within 15 seconds. Press any key.", ""},
+  };
+  for (const Case& c : cases) {
+    Session session;
+    const std::filesystem::path spooler = session.Directory() / "bin";
+    std::filesystem::create_directory(spooler);
+    const StandInSpooler lp(spooler, c.script ? c.script : "exit 1");
+    if (c.script) {
+      session.Host().UseSystemSpooler();
+    } else {
+      session.Host().FailPrinting(true, c.words);
+    }
+    session.Type(GameKeys("49", '1', "6", 'n') + "n" + "3\r");
+    session.Host().TakeSounds();
+    session.Type("p");
+    ASSERT_FALSE(session.Left()) << c.what;
+    EXPECT_EQ(Trimmed(session.Row(25)), c.message) << c.what;
+    EXPECT_EQ(Trimmed(session.Row(24)), c.hint) << c.what;
+    EXPECT_EQ(session.Host().TakeSounds(), (std::vector<Sound>{{0, 0}})) << c.what;
+    session.Type("x");
+    EXPECT_EQ(Trimmed(session.Row(25)), kResultsMenu) << c.what;
+    EXPECT_EQ(Trimmed(session.Row(24)), "") << c.what;
+    session.Type("s\r");
+    const std::string saved = FileBytes(session.Directory() / "TIRVO.DTA");
+    EXPECT_EQ(std::count(saved.begin(), saved.end(), '"'), 6) << c.what << saved;
+  }
+}
+
+TEST(Printing, NoSpoolerIsSaidAndTheDeviceAskedAgain) {
+  Session session;
+  const std::filesystem::path empty = session.Directory() / "bin";
+  std::filesystem::create_directory(empty);
+  const StandInSpooler lp(empty, "exit 0");
+  std::filesystem::remove(empty / "lp");
+  session.Host().UseSystemSpooler();
+  session.Type(GameKeys("49", '1', "6", 'n') + "n" + "3\r");
+  session.Host().TakeSounds();
+  session.Type("p");
+  ASSERT_FALSE(session.Left());
+  EXPECT_EQ(Trimmed(session.Row(25)),
+            "Cannot print: there is no lp command (Debian package cups-client).");
+  EXPECT_EQ(Trimmed(session.Row(10)), console::CentreText("Output to <S>creen or <P>rinter?"));
+  EXPECT_EQ(session.Host().TakeSounds(), (std::vector<Sound>{{0, 0}}));
+  session.Type("s");
+  EXPECT_EQ(Trimmed(session.Row(25)), kDone);
+}
+
+// The view goes back to its repeat menu, the check to the main menu.
+TEST(Printing, AFailedJobInTheViewOrTheCheckGoesBackToWhereTheListingCameFrom) {
+  Session session;
+  session.Type(GameKeys("49", '1', "6", 'n') + "n" + "3\rsx" + "s\r" + "q");
+  session.Host().FailPrinting(true);
+  const std::string message = "Not printed: the print spooler refused the job. Press any key.";
+  session.Type("vTIRVO.DTA\rp");
+  EXPECT_EQ(Trimmed(session.Row(25)), message);
+  session.Type("x");
+  EXPECT_EQ(Trimmed(session.Row(25)), console::CentreText("<R>epeat output       <Q>uit"));
+  session.Type("q");
+  const std::string menu = session.ScreenText();
+  session.Type("cTIRVO.DTA\r7\r\ryp");
+  EXPECT_EQ(Trimmed(session.Row(25)), message);
+  session.Type("x");
+  EXPECT_EQ(session.ScreenText(), menu);
 }
 
 }  // namespace

@@ -145,9 +145,9 @@ TEST(OddsReport, OtherKeysAtTheOrderQuestionAreIgnoredSilently) {
   EXPECT_EQ(session.Row(4), Padded(After(4, "The " + kTopPrize + "13,983,816")));
 }
 
-// Both questions answered, then the game cannot be drawn: the setup message
+// Both questions answered, then the game cannot be drawn or counted: the setup message
 // and, after a key, a fresh start.
-TEST(OddsReport, AZeroDrawnCountIsTheBadSetupFailure) {
+TEST(OddsReport, AnImpossibleDrawIsTheBadSetupFailure) {
   struct ZeroCase {
     const char* what;
     Game game;
@@ -159,6 +159,9 @@ TEST(OddsReport, AZeroDrawnCountIsTheBadSetupFailure) {
       {"6 of 49 in order, 4 drawn", {49, 1, 6, 0}, "4", "y"},
       {"nothing drawn", {49, 1, 6, 0}, "", "n"},
       {"6 of a pool of 5 (0 / 0)", {5, 1, 6, 0}, "3", "n"},
+      // Counts beyond what the odds can hold are as impossible.
+      {"10 of 80, 1e31 drawn", {80, 1, 10, 0}, "1e31", "n"},
+      {"10 of 80, 3e38 drawn", {80, 1, 10, 0}, "3e38", "n"},
   };
   const std::string message = "***ERROR: Bad Setup parameters. Press any key to start again.";
   for (const ZeroCase& c : cases) {
@@ -180,15 +183,31 @@ TEST(OddsReport, AZeroDrawnCountIsTheBadSetupFailure) {
   }
 }
 
-TEST(OddsReport, ATopPrizeLineOver80CharactersEndsTheProgram) {
-  // "The " and a 21-character count: 83 characters.
-  Session session = StartWith({999, 1, 6, 0});
-  session.Type("g");
-  session.Type("6\r");
-  session.Type("n");
-  ASSERT_TRUE(session.Left());
-  EXPECT_EQ(session.Exit().lastLine.rfind("Untrapped error # 5 ", 0), 0u)
-      << session.Exit().lastLine;
+// Longer than a row, the top-prize line is written from column 1 and wraps.
+TEST(OddsReport, ATopPrizeLineOver80CharactersWrapsFromColumnOne) {
+  struct WrapCase {
+    Game game;
+    const char* numbersDrawn;
+    std::string line;
+  };
+  const WrapCase cases[] = {
+      // "The " and a 21-character count: 83 characters.
+      {{999, 1, 6, 0}, "6", "The " + kTopPrize + "1,359,964,259,197,551"},
+      // A fractional count drawn: the odds of 2.5 of 49 against 6 of 49.
+      {{49, 1, 6, 0}, "2.5", "Approximate " + kTopPrize + "1,431,942,758"},
+  };
+  for (const WrapCase& c : cases) {
+    Session session = StartWith(c.game);
+    session.Type("g");
+    session.Type(std::string(c.numbersDrawn) + "\r");
+    session.Type("n");
+    ASSERT_FALSE(session.Left()) << c.numbersDrawn;
+    ASSERT_GT(c.line.size(), 80u);
+    EXPECT_EQ(session.Row(4), c.line.substr(0, 80)) << session.ScreenText();
+    EXPECT_EQ(session.Row(5), Padded(c.line.substr(80))) << session.ScreenText();
+    EXPECT_EQ(session.Row(6), Padded(""));
+    EXPECT_EQ(session.Row(7).substr(16, 26), "Approximate odds of gettin");
+  }
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 // the reply a player could give where the program waits, so that the walk
 // gets deep into every dialogue; the rest are any key at all. The program
 // must never crash, never wait anywhere but at a key wait (the session's
-// settle aborts otherwise), and leave only by the farewell or by a failure
-// that the reply it was given may cause; then a fresh session goes on.
+// settle aborts otherwise), and leave only by the farewell: no reply ends
+// the run through a failure. A fresh session then goes on.
 //
 // TIRVO_WALK_KEYS sets the number of keys, TIRVO_WALK_SEED the seed.
 
@@ -288,24 +288,10 @@ int ExitCode(const platform::ProgramExit& exit) {
   return std::atoi(exit.lastLine.c_str() + sizeof kUntrapped - 1);
 }
 
-// The ways out each place may take, with the reason.
+// The one way out a walk may take: "e" at the menu. No key ends the run
+// through a failure.
 bool ExitAllowed(Place place, int code) {
-  switch (code) {
-    case 0:  // "e" at the menu
-      return place == Place::menu;
-    case 5:  // a line longer than a row: the view's "… is open.", the winning
-             // numbers, the top-prize line of the odds
-      return place == Place::fileName || place == Place::winningNumber || place == Place::order;
-    case 6:  // odds of a count beyond the range of a double, or of none at all
-             // (a negative pool to a fractional power)
-      return place == Place::order;
-    case 75:  // a name outside the test's directory, or one of a directory
-      return place == Place::saveName || place == Place::fileName;
-    case 76:  // a save into a missing directory
-      return place == Place::saveName;
-    default:
-      return false;
-  }
+  return code == 0 && place == Place::menu;
 }
 
 // Where the walk must have been: each dialogue of the program.

@@ -4,7 +4,6 @@
 
 #include "console/console.h"
 #include "platform/failure.h"
-#include "support/failure_of.h"
 #include "support/session.h"
 
 namespace {
@@ -23,8 +22,23 @@ TEST(CentreText, PutsHalfTheFreeColumnsInFront) {
   }
 }
 
-TEST(CentreText, MoreThan80CharactersIsFailure5) {
-  EXPECT_EQ(testing_support::FailureOf([] { CentreText(std::string(81, 'x')); }), 5);
+// Longer than a row, the text is written from column 1 and wraps.
+TEST(CentreText, MoreThan80CharactersIsTheTextAlone) {
+  const std::string text(81, 'x');
+  EXPECT_EQ(CentreText(text), text);
+}
+
+TEST(ShortenedFromLeft, KeepsTheEndOfTheText) {
+  struct Case {
+    const char* text;
+    std::size_t room;
+    const char* shortened;
+  };
+  for (const Case& c :
+       {Case{"dir/x.dta", 9, "dir/x.dta"}, Case{"dir/x.dta", 8, "...x.dta"},
+        Case{"dir/x.dta", 4, "...a"}, Case{"dir/x.dta", 2, ".."}, Case{"", 0, ""}}) {
+    EXPECT_EQ(console::ShortenedFromLeft(c.text, c.room), c.shortened) << c.text << c.room;
+  }
 }
 
 TEST(NumberText, SingleAndDoubleWidth) {

@@ -124,8 +124,21 @@ TEST(Recovery, AMissingFileAtTheNameEntryAsksAgain) {
   EXPECT_TRUE(session.Host().TakeSounds().empty());
 }
 
-TEST(Recovery, EveryOtherFailureEndsTheProgramWithItsLine) {
-  for (int code : {5, 6, 25, 53, 57, 61, 68, 75, 76}) {
+TEST(Recovery, ACountTooLargeShowsTheSetupMessageThenRestarts) {
+  failureToRaise = 6;
+  Session session = Start(RaisingDialogue);
+  const std::string startScreen = session.ScreenText();
+  session.Type("g");
+  const std::string message = "***ERROR: Bad Setup parameters. Press any key to start again.";
+  EXPECT_EQ(session.Row(25), message + std::string(80 - message.size(), ' '));
+  session.Type("x");
+  EXPECT_EQ(session.ScreenText(), startScreen);
+  EXPECT_EQ(setup::GameSetup.maxGames, 100);
+}
+
+// Kept for faults no input can cause, and said by the exit status too.
+TEST(Recovery, EveryOtherFailureEndsTheProgramWithItsLineAndStatus1) {
+  for (int code : {5, 25, 53, 57, 61, 68, 75, 76}) {
     failureToRaise = code;
     Session session = Start(RaisingDialogue);
     session.Type("g");
@@ -134,6 +147,7 @@ TEST(Recovery, EveryOtherFailureEndsTheProgramWithItsLine) {
                              "  has occurred in line 4321 . Returning to system.";
     EXPECT_EQ(session.Exit().lastLine, line);
     EXPECT_EQ(session.Exit().signal, 0);
+    EXPECT_EQ(session.Exit().status, 1);
     EXPECT_EQ(session.Screen().ShownPage(), 0);
     EXPECT_EQ(session.Row(1), line + std::string(80 - line.size(), ' '));
     EXPECT_EQ(session.Row(2), std::string(80, ' '));

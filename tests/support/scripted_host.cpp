@@ -14,10 +14,11 @@ using platform::HostEvent;
 
 class ScriptedHost::Job : public platform::PrintJob {
  public:
-  Job(ScriptedHost& host, bool fail) : host_(host), fail_(fail) {}
+  Job(ScriptedHost& host, bool fail, std::string words)
+      : host_(host), fail_(fail), words_(std::move(words)) {}
   void Write(std::string_view bytes) override { text_ += bytes; }
   void Finish() override {
-    if (fail_) platform::Raise(platform::failure::kDeviceFault);
+    if (fail_) platform::Raise(platform::failure::kDeviceFault, words_);
     std::lock_guard lock(host_.mutex_);
     host_.printJobs_.push_back(text_);
   }
@@ -25,6 +26,7 @@ class ScriptedHost::Job : public platform::PrintJob {
  private:
   ScriptedHost& host_;
   bool fail_;
+  std::string words_;
   std::string text_;
 };
 
@@ -156,8 +158,10 @@ long long ScriptedHost::SteadyMilliseconds() {
   return clockMilliseconds_ + waitedAway_;
 }
 
+// The home directory of "~/" is the test directory's "home".
 std::string ScriptedHost::FileSystemName(const std::string& cp437Name) {
-  const std::filesystem::path name(cp437Name);
+  const bool inHome = cp437Name.rfind("~/", 0) == 0;
+  const std::filesystem::path name(inHome ? "home" + cp437Name.substr(1) : cp437Name);
   for (const auto& part : name) {
     // A test never reaches outside its own directory.
     if (part == "..") platform::Raise(platform::failure::kPathFileAccess);
@@ -168,7 +172,7 @@ std::string ScriptedHost::FileSystemName(const std::string& cp437Name) {
 
 std::unique_ptr<platform::PrintJob> ScriptedHost::StartPrintJob() {
   if (systemSpooler_) return platform::StartSpoolerJob();
-  return std::make_unique<Job>(*this, failPrinting_);
+  return std::make_unique<Job>(*this, failPrinting_, printerWords_);
 }
 
 }  // namespace testing_support

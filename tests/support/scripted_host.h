@@ -41,7 +41,11 @@ class ScriptedHost : public platform::Host {
 
   std::vector<Sound> TakeSounds();
   std::vector<std::string> PrintJobs() const;
-  void FailPrinting(bool fail) { failPrinting_ = fail; }
+  // Every later job fails when it is finished, with the spooler's `words`.
+  void FailPrinting(bool fail, std::string words = {}) {
+    failPrinting_ = fail;
+    printerWords_ = std::move(words);
+  }
   // Print jobs go to the system's spooler, `lp` on PATH, instead of the record.
   void UseSystemSpooler() { systemSpooler_ = true; }
   // The lowest stack address seen at a key wait: a flat flow keeps it.
@@ -76,6 +80,7 @@ class ScriptedHost : public platform::Host {
   std::vector<Sound> sounds_;
   std::vector<std::string> printJobs_;
   bool failPrinting_ = false;
+  std::string printerWords_;
   bool systemSpooler_ = false;
   long long clockMilliseconds_ = 12 * 3'600'000LL;
   int clockStep_ = 10;        // milliseconds

@@ -3,6 +3,7 @@
 #include <curses.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/ioctl.h>
 #include <term.h>
 #include <termios.h>
@@ -33,6 +34,14 @@ namespace {
 constexpr auto kPresentInterval = std::chrono::milliseconds(100);
 // ncurses waits this long after an Esc for the rest of a key sequence.
 constexpr int kEscapeDelay = 25;
+
+// The user's home directory, as the shell finds it: $HOME, else the user's
+// record; empty when neither says.
+std::string HomeDirectory() {
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
+  const passwd* user = getpwuid(getuid());
+  return user != nullptr && user->pw_dir != nullptr ? user->pw_dir : "";
+}
 
 bool IsLinuxConsole() {
   const char* term = std::getenv("TERM");
@@ -259,8 +268,12 @@ TimeOfDay CursesHost::Now() {
   return {local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(now.tv_nsec / 10'000'000)};
 }
 
+// A leading "~/" stands for the home directory, as in the shell.
 std::string CursesHost::FileSystemName(const std::string& cp437Name) {
-  return cp437::ToUtf8(cp437Name);
+  const std::string name = cp437::ToUtf8(cp437Name);
+  if (name.rfind("~/", 0) != 0) return name;
+  const std::string home = HomeDirectory();
+  return home.empty() ? name : home + name.substr(1);
 }
 
 std::unique_ptr<PrintJob> CursesHost::StartPrintJob() {
