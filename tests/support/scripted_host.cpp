@@ -106,11 +106,25 @@ void ScriptedHost::Tone(int hertz, double ticks) {
   sounds_.push_back({hertz, ticks});
 }
 
-void ScriptedHost::Sleep(int) {}
+void ScriptedHost::HoldEachHundredth(int readings) {
+  std::lock_guard lock(mutex_);
+  readingsPerHundredth_ = readings;
+  timeOfDayReadings_ = clockHundredths_ * readings;
+}
+
+void ScriptedHost::Sleep(int milliseconds) {
+  std::lock_guard lock(mutex_);
+  if (readingsPerHundredth_ == 0) return;
+  const long long hundredths = milliseconds / 10;
+  clockHundredths_ += hundredths;
+  timeOfDayReadings_ += hundredths * readingsPerHundredth_;
+}
 
 platform::TimeOfDay ScriptedHost::Now() {
   std::lock_guard lock(mutex_);
-  const long long now = clockHundredths_ % (24LL * 360000);
+  const long long hundredths =
+      readingsPerHundredth_ == 0 ? clockHundredths_ : timeOfDayReadings_++ / readingsPerHundredth_;
+  const long long now = hundredths % (24LL * 360000);
   clockHundredths_ += clockStep_;
   return {static_cast<int>(now / 360000), static_cast<int>(now / 6000 % 60),
           static_cast<int>(now / 100 % 60), static_cast<int>(now % 100)};

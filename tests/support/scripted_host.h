@@ -2,6 +2,8 @@
 // The outside world of a dialogue test: keys from the test, a clock that
 // moves by a set step at every reading, sleeps that take no time, sounds and
 // print jobs recorded, files kept inside the test's own directory.
+// A test can instead hold the time of day at each hundredth for several
+// readings, as a fast program sees a real clock.
 
 #include <condition_variable>
 #include <cstdint>
@@ -42,6 +44,10 @@ class ScriptedHost : public platform::Host {
   void FailPrinting(bool fail) { failPrinting_ = fail; }
   // Print jobs go to the system's spooler, `lp` on PATH, instead of the record.
   void UseSystemSpooler() { systemSpooler_ = true; }
+  // From now on the time of day gives each hundredth for `readings` readings
+  // in a row and moves on by the time a sleep lets pass; the steady clock
+  // still moves one hundredth at every reading of either clock.
+  void HoldEachHundredth(int readings);
   // The lowest stack address seen at a key wait: a flat flow keeps it.
   std::uintptr_t DeepestWait() const;
 
@@ -72,6 +78,8 @@ class ScriptedHost : public platform::Host {
   bool systemSpooler_ = false;
   long long clockHundredths_ = 12 * 360000LL;
   int clockStep_ = 1;
+  int readingsPerHundredth_ = 0;  // 0: the time of day is the steady clock
+  long long timeOfDayReadings_ = 0;
   std::uintptr_t deepestWait_ = UINTPTR_MAX;
 };
 
