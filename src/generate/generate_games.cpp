@@ -7,6 +7,7 @@
 #include "generate/listing.h"
 #include "generate/number_field.h"
 #include "generate/random_source.h"
+#include "generate/reseed_watch.h"
 #include "platform/failure.h"
 #include "platform/pc.h"
 #include "setup/game_setup.h"
@@ -61,10 +62,42 @@ bool OutOfTime(long long start) {
 // clock decides.
 constexpr int kDrawsBetweenClockReadings = 1000;
 
+// The search sleeps a hundredth at a time while the reseed value holds.
+constexpr int kClockStepMilliseconds = 10;
+
+void Reseed(ReseedWatch& watch, const platform::TimeOfDay& time) {
+  watch.NoteValue(ReseedValue(time));
+  ReseedFrom(time);
+}
+
+// False when the time ran out before the reseed value changed.
+bool AwaitNextReseedValue(ReseedWatch& watch, long long start) {
+  for (;;) {
+    if (OutOfTime(start)) return false;
+    platform::Delay(kClockStepMilliseconds);
+    const platform::TimeOfDay time = platform::ReadClock();
+    if (ReseedValue(time) != watch.Value()) {
+      Reseed(watch, time);
+      return true;
+    }
+  }
+}
+
+// The reseed before a game's first free number. A state it left before,
+// under the same reseed value, can only give a game made before.
+bool ReseedForGame(ReseedWatch& watch, long long start) {
+  Reseed(watch, platform::ReadClock());
+  while (watch.CameBack(RandomSource.state)) {
+    if (!AwaitNextReseedValue(watch, start)) return false;
+  }
+  return true;
+}
+
 // False when the search for the game that began at `start` ran out of time.
-bool DrawFreePositions(long long start) {
+bool DrawFreePositions(ReseedWatch& watch, long long start) {
+  if (!ReseedForGame(watch, start)) return false;
   for (int j = KeyCount() + 1; static_cast<float>(j) <= GameSetup.pickCount; ++j) {
-    ReseedFromClock();
+    if (j > KeyCount() + 1) Reseed(watch, platform::ReadClock());
     for (int draws = 1;; ++draws) {
       DrawNumber();
       if (GameSetup.allowRepeats != 0 ||
@@ -98,14 +131,14 @@ bool IsDuplicate(int i) {
 }
 
 // False when no game different from the earlier ones turned up in time.
-bool MakeGame(int i) {
+bool MakeGame(int i, ReseedWatch& watch) {
   console::Locate(console::kMessageRow, 1);
   console::PrintNumber(static_cast<float>(i));
   console::Locate(console::kMessageRow, 1);
   const long long start = platform::ReadSteadyClock();
   for (;;) {
     PlaceKeyNumbers();
-    if (!DrawFreePositions(start)) return false;
+    if (!DrawFreePositions(watch, start)) return false;
     if (!IsDuplicate(i)) break;
     if (OutOfTime(start)) return false;
   }
@@ -142,8 +175,9 @@ void GenerateGames() {
   if (GameSetup.gamesWanted == 0) return;
   if (GameSetup.gamesWanted > GameSetup.maxGames) CapAtMaxGames();
   OpenListing();
+  ReseedWatch watch;
   for (int i = 1; static_cast<float>(i) <= GameSetup.gamesWanted; ++i) {
-    if (!MakeGame(i)) {
+    if (!MakeGame(i, watch)) {
       GameSetup.gamesWanted = static_cast<float>(i - 1);
       SayNoMoreGames();
       break;

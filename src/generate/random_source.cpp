@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "platform/pc.h"
-
 namespace generate {
 
 RandomSourceRecord RandomSource;
@@ -21,7 +19,7 @@ double NextRandom() {
   return static_cast<double>(RandomSource.state) / kModulus;
 }
 
-void ReseedFrom(const platform::TimeOfDay& time) {
+std::uint32_t ReseedValue(const platform::TimeOfDay& time) {
   const float seconds = static_cast<float>(((time.hours * 60 + time.minutes) * 60 + time.seconds) +
                                            time.hundredths / 100.0);
   const double widened = seconds;
@@ -29,11 +27,11 @@ void ReseedFrom(const platform::TimeOfDay& time) {
   std::memcpy(&bits, &widened, sizeof bits);
   const auto w2 = static_cast<std::uint32_t>((bits >> 32) & 0xFFFF);
   const auto w3 = static_cast<std::uint32_t>(bits >> 48);
-  RandomSource.state = ((w2 ^ w3) << 8) | (RandomSource.state & 0xFF);
+  return w2 ^ w3;
 }
 
-void ReseedFromClock() {
-  ReseedFrom(platform::ReadClock());
+void ReseedFrom(const platform::TimeOfDay& time) {
+  RandomSource.state = (ReseedValue(time) << 8) | (RandomSource.state & 0xFF);
 }
 
 }  // namespace generate

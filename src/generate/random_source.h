@@ -16,11 +16,12 @@ struct RandomSourceRecord {
 extern RandomSourceRecord RandomSource;
 
 double NextRandom();
-// Bits 8-23 of the state become the exclusive or of the two high 16-bit words
-// of the time of day (seconds since midnight, 32-bit, widened to 64-bit);
-// bits 0-7 keep their value.
-void ReseedFromClock();
-// The same from a given time of day.
+// The exclusive or of the two high 16-bit words of the time of day (seconds
+// since midnight, 32-bit, widened to 64-bit): the part of the time a reseed
+// keeps, the same for neighbouring hundredths.
+std::uint32_t ReseedValue(const platform::TimeOfDay& time);
+// Bits 8-23 of the state become the reseed value of the time of day; bits 0-7
+// keep their value.
 void ReseedFrom(const platform::TimeOfDay& time);
 
 }  // namespace generate

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "generate/random_source.h"
 #include "setup/game_setup.h"
 #include "support/session.h"
 
@@ -56,6 +57,14 @@ std::string FileBytes(const std::filesystem::path& path) {
   std::stringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
+}
+
+// Games kept beside the tests, one a line.
+std::vector<std::string> PinnedGames(const std::string& name) {
+  std::ifstream in(std::filesystem::path(TIRVO_TEST_DATA) / "held_clock" / (name + ".txt"));
+  std::vector<std::string> games;
+  for (std::string game; std::getline(in, game);) games.push_back(game);
+  return games;
 }
 
 int OpenDescriptors() {
@@ -317,6 +326,25 @@ TEST(Generator, ANegativeHighestCannotMakeTheSearchEndless) {
   EXPECT_EQ(GameSetup.maxGames, 35);
   EXPECT_EQ(GameSetup.gamesWanted, 15);
   EXPECT_EQ(Trimmed(session.Row(25)), kDone);
+}
+
+TEST(Generator, AClockHeldForManyReadingsGivesTheGamesItAlwaysGave) {
+  // A hundred readings a hundredth: a game of 6 of 49 comes back to a state
+  // it had long before the reseed value changes, and 1 to 2 with repeats runs
+  // out of games and searches until its time is up.
+  struct Case {
+    std::string name;
+    std::string keys;
+  };
+  for (const Case& c : {Case{"six_of_49", GameKeys("49", '1', "6", 'n') + "n" + "100\rs"},
+                        Case{"one_to_two_with_repeats", "g2\r12\rynn3\rs"}}) {
+    generate::RandomSource = {};
+    Session session;
+    session.Host().HoldEachHundredth(100);
+    session.Type(c.keys);
+    EXPECT_EQ(Games(), PinnedGames(c.name)) << c.name;
+    EXPECT_EQ(Trimmed(session.Row(25)), kDone) << c.name;
+  }
 }
 
 TEST(Generator, ABreakKeyStopsALongSearchEvenAfterAnotherKey) {

@@ -99,7 +99,10 @@ HostEvent ScriptedHost::NextEvent(platform::Deadline deadline, platform::Watched
   }
   if (!duringOutput_.empty()) return TakeFirst(duringOutput_);
   if (IsReady(watched)) return {HostEvent::Kind::ready, {}, 0};
-  waitedAway_ += std::max(0LL, deadline - (clockMilliseconds_ + waitedAway_));
+  const long long waited = std::max(0LL, deadline - (clockMilliseconds_ + waitedAway_));
+  waitedAway_ += waited;
+  // A held time of day moves on by the time waited, as a real one would.
+  timeOfDayReadings_ += waited / 10 * readingsPerHundredth_;
   return {};
 }
 
@@ -143,9 +146,18 @@ void ScriptedHost::StartSound(int hertz, double ticks, int) {
   sounds_.push_back({hertz, ticks});
 }
 
+void ScriptedHost::HoldEachHundredth(int readings) {
+  std::lock_guard lock(mutex_);
+  readingsPerHundredth_ = readings;
+  timeOfDayReadings_ = clockMilliseconds_ / 10 * readings;
+}
+
 platform::TimeOfDay ScriptedHost::Now() {
   std::lock_guard lock(mutex_);
-  const long long now = clockMilliseconds_ / 10 % (24LL * 360000);
+  const long long hundredths = readingsPerHundredth_ == 0
+                                   ? clockMilliseconds_ / 10
+                                   : timeOfDayReadings_++ / readingsPerHundredth_;
+  const long long now = hundredths % (24LL * 360000);
   clockMilliseconds_ += clockStep_;
   return {static_cast<int>(now / 360000), static_cast<int>(now / 6000 % 60),
           static_cast<int>(now / 100 % 60), static_cast<int>(now % 100)};

@@ -4,6 +4,8 @@
 // nothing to deliver, the steady clock moves on to their deadline; the time
 // of day, which seeds the generator, stays where the readings put it), sounds
 // and print jobs recorded, files kept inside the test's own directory.
+// A test can instead hold the time of day at each hundredth for several
+// readings, as a fast program sees a real clock.
 
 #include <condition_variable>
 #include <cstdint>
@@ -48,6 +50,10 @@ class ScriptedHost : public platform::Host {
   }
   // Print jobs go to the system's spooler, `lp` on PATH, instead of the record.
   void UseSystemSpooler() { systemSpooler_ = true; }
+  // From now on the time of day gives each hundredth for `readings` readings
+  // in a row and moves on by the time a timed wait lets pass; the steady
+  // clock still moves at every reading of either clock.
+  void HoldEachHundredth(int readings);
   // The lowest stack address seen at a key wait: a flat flow keeps it.
   std::uintptr_t DeepestWait() const;
 
@@ -83,8 +89,10 @@ class ScriptedHost : public platform::Host {
   std::string printerWords_;
   bool systemSpooler_ = false;
   long long clockMilliseconds_ = 12 * 3'600'000LL;
-  int clockStep_ = 10;        // milliseconds
-  long long waitedAway_ = 0;  // milliseconds the steady clock is ahead
+  int clockStep_ = 10;            // milliseconds
+  long long waitedAway_ = 0;      // milliseconds the steady clock is ahead
+  int readingsPerHundredth_ = 0;  // 0: the time of day follows the readings
+  long long timeOfDayReadings_ = 0;
   std::uintptr_t deepestWait_ = UINTPTR_MAX;
 };
 
