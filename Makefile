@@ -1,6 +1,14 @@
 # Thin wrapper over the CMake presets.
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
+# Debian's flags, hardening included, for the package and its benchmark: the
+# package is built as Debian builds its own.
+# +all adds immediate binding (-z now) to Debian's default hardening.
+export DEB_BUILD_MAINT_OPTIONS ?= hardening=+all
+need_dpkg_buildflags = @command -v dpkg-buildflags >/dev/null || \
+	{ echo "dpkg-buildflags is missing: apt-get install dpkg-dev" >&2; exit 1; }
+debian_flags = -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
+	-DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)"
 
 .PHONY: run test test-asan test-clang bench install package build clean
 
@@ -8,10 +16,11 @@ build:
 	cmake --preset default >/dev/null
 	cmake --build --preset default -j $(JOBS)
 
+# The program alone: no test framework needed.
 run:
-	cmake --preset default >/dev/null
-	cmake --build --preset default -j $(JOBS) --target tirvo
-	./build/default/tirvo
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS) --target tirvo
+	./build/release/tirvo
 
 test: build
 	ctest --preset default
@@ -27,7 +36,8 @@ test-clang:
 	ctest --preset clang
 
 bench:
-	cmake --preset bench >/dev/null
+	$(need_dpkg_buildflags)
+	cmake --preset bench $(debian_flags) >/dev/null
 	cmake --build --preset bench -j $(JOBS)
 	./build/bench/bench/tirvo_bench
 
@@ -37,7 +47,8 @@ install:
 	cmake --install build/release --prefix $(PREFIX)
 
 package:
-	cmake --preset pkg >/dev/null
+	$(need_dpkg_buildflags)
+	cmake --preset pkg $(debian_flags) >/dev/null
 	cmake --build --preset pkg -j $(JOBS)
 	cd build/pkg && cpack -G DEB
 

@@ -32,8 +32,9 @@ void BenchHost::Present(const platform::TextScreen& screen, bool waiting) {
   if (waiting && observer_) observer_(screen);
 }
 
-platform::HostEvent BenchHost::NextEvent(bool wait) {
-  if (!wait) return {};
+// Timed waits take no time.
+platform::HostEvent BenchHost::NextEvent(platform::Deadline deadline, platform::Watched) {
+  if (deadline != platform::kNoDeadline) return {};
   if (keys_.empty()) return {platform::HostEvent::Kind::terminate, {}, 0};
   const char key = keys_.front();
   keys_.pop_front();
@@ -54,9 +55,9 @@ platform::TimeOfDay BenchHost::Now() {
           static_cast<int>(now / 100 % 60), static_cast<int>(now % 100)};
 }
 
-long long BenchHost::SteadyHundredths() {
-  if (clock_ == ClockKind::real) return Host::SteadyHundredths();
-  return ++hundredths_;
+long long BenchHost::SteadyMilliseconds() {
+  if (clock_ == ClockKind::real) return Host::SteadyMilliseconds();
+  return ++hundredths_ * 10;
 }
 
 std::string BenchHost::FileSystemName(const std::string& cp437Name) {

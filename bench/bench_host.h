@@ -28,14 +28,15 @@ class BenchHost final : public platform::Host {
   void OnWait(std::function<void(const platform::TextScreen&)> observer);
 
   void Present(const platform::TextScreen& screen, bool waiting) override;
-  platform::HostEvent NextEvent(bool wait) override;
+  platform::HostEvent NextEvent(platform::Deadline deadline, platform::Watched watched) override;
   void Beep() override {}
-  void Tone(int, double) override {}
-  void Sleep(int) override {}
   platform::TimeOfDay Now() override;
-  long long SteadyHundredths() override;
+  long long SteadyMilliseconds() override;
   std::string FileSystemName(const std::string& cp437Name) override;
   std::unique_ptr<platform::PrintJob> StartPrintJob() override;
+
+ protected:
+  void StartSound(int, double, int) override {}
 
  private:
   std::filesystem::path directory_;

@@ -3,21 +3,27 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/failure.h"
 #include "platform/pc.h"
 #include "platform/terminal/terminal_host.h"
+#include "shell/command_line.h"
 #include "shell/program.h"
 
 namespace {
 
+constexpr int kNotWritten = 1;
 constexpr int kNoTerminal = 2;
 
 platform::ProgramExit RunOn(platform::TerminalHost& host) {
@@ -45,9 +51,22 @@ void PrintLastLine(const std::string& cp437Line) {
   std::_Exit(128 + signal);
 }
 
+// Help that could not be written (a full disk, a closed pipe) is no success.
+int Answer(const shell::CommandLineAnswer& answer) {
+  std::fputs(answer.errors.c_str(), stderr);
+  if (std::fputs(answer.output.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+    std::fprintf(stderr, "tirvo: cannot write to standard output: %s\n", std::strerror(errno));
+    return kNotWritten;
+  }
+  return answer.status;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char* argv[]) {
+  const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
+  const shell::CommandLineAnswer answer = shell::ReadCommandLine(arguments);
+  if (!answer.run) return Answer(answer);
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
     std::fputs("tirvo: needs a terminal on standard input and output\n", stderr);
     return kNoTerminal;

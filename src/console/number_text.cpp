@@ -48,7 +48,9 @@ std::string Digits(double magnitude, NumberStyle style) {
 }
 
 std::string Format(double value, NumberStyle style) {
-  return (value < 0 ? "-" : " ") + Digits(std::fabs(value), style);
+  std::string text(1, value < 0 ? '-' : ' ');
+  text += Digits(std::fabs(value), style);
+  return text;
 }
 
 }  // namespace

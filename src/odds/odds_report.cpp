@@ -79,13 +79,13 @@ std::string CompactCount(double count) {
 }
 
 std::string GroupedDigits(double count) {
-  std::string digits = console::NumberText(count).substr(1);
-  std::string tail;
-  while (digits.size() > 3) {
-    tail = "," + digits.substr(digits.size() - 3) + tail;
-    digits.resize(digits.size() - 3);
+  const std::string digits = console::NumberText(count).substr(1);
+  std::string grouped;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+    grouped += digits[i];
   }
-  return digits + tail;
+  return grouped;
 }
 
 }  // namespace

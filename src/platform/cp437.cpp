@@ -1,6 +1,7 @@
 #include "platform/cp437.h"
 
 #include <array>
+#include <utility>
 
 namespace platform::cp437 {
 
@@ -186,6 +187,39 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
+// The lead bytes of the UTF-8 sequences of two, three and four bytes.
+struct Utf8Form {
+  unsigned char mask;
+  unsigned char lead;
+  std::size_t length;
+  char32_t lowest;  // smaller values in this form are over-long
+};
+constexpr std::array<Utf8Form, 3> kUtf8Forms{{
+    {0xE0, 0xC0, 2, 0x80},
+    {0xF0, 0xE0, 3, 0x800},
+    {0xF8, 0xF0, 4, 0x10000},
+}};
+
+// The character that starts `text`, and how many bytes it takes; none for a
+// byte that starts no valid UTF-8 sequence (it takes one byte then).
+std::pair<std::optional<char32_t>, std::size_t> DecodeUtf8(std::string_view text) {
+  const auto first = static_cast<unsigned char>(text[0]);
+  if (first < 0x80) return {first, 1};
+  for (const Utf8Form& form : kUtf8Forms) {
+    if ((first & form.mask) != form.lead || text.size() < form.length) continue;
+    char32_t c = first & static_cast<unsigned char>(~form.mask);
+    for (std::size_t i = 1; i < form.length; ++i) {
+      const auto next = static_cast<unsigned char>(text[i]);
+      if ((next & 0xC0) != 0x80) return {std::nullopt, 1};
+      c = (c << 6) | (next & 0x3Fu);
+    }
+    const bool surrogate = c >= 0xD800 && c <= 0xDFFF;
+    if (c < form.lowest || c > 0x10FFFF || surrogate) return {std::nullopt, 1};
+    return {c, form.length};
+  }
+  return {std::nullopt, 1};
+}
+
 }  // namespace
 
 char32_t ToUnicode(std::uint8_t code) {
@@ -205,6 +239,19 @@ std::optional<std::uint8_t> FromUnicode(char32_t character) {
     }
   }
   return std::nullopt;
+}
+
+std::string FromUtf8(std::string_view text) {
+  std::string out;
+  while (!text.empty()) {
+    const auto [character, length] = DecodeUtf8(text);
+    text.remove_prefix(length);
+    if (!character) continue;
+    if (std::optional<std::uint8_t> code = FromUnicode(*character)) {
+      out += static_cast<char>(*code);
+    }
+  }
+  return out;
 }
 
 std::string ToUtf8(std::string_view text) {

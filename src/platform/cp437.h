@@ -41,6 +41,10 @@ char AsciiFallback(std::uint8_t code);
 // The ASCII control characters are their own codes, as on the keyboard.
 std::optional<std::uint8_t> FromUnicode(char32_t character);
 
+// UTF-8 text as code page 437: characters the code page lacks and bytes
+// that are not UTF-8 are dropped.
+std::string FromUtf8(std::string_view text);
+
 // Glyph by glyph, as UTF-8 or as the ASCII fallbacks.
 std::string ToUtf8(std::string_view text);
 std::string ToAscii(std::string_view text);

@@ -2,11 +2,16 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace platform {
 
 void Raise(int code, int line) {
   throw Failure{code, line};
+}
+
+void Raise(int code, std::string detail, int line) {
+  throw Failure{code, line, std::move(detail)};
 }
 
 int CheckedInt(double value, int line) {

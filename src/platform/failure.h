@@ -5,16 +5,24 @@
 
 namespace platform {
 
-// A numbered failure of an operation; `line` is the source line that raised it.
+// A numbered failure of an operation; `line` is the source line that raised
+// it. `detail` is what the device itself said, in code page 437, where it
+// said something.
 struct Failure {
   int code;
   int line;
+  std::string detail = {};
 };
 
 [[noreturn]] void Raise(int code, int line = __builtin_LINE());
+[[noreturn]] void Raise(int code, std::string detail, int line = __builtin_LINE());
 
 // A break key (Ctrl+C, SIGINT) was taken at a key poll or wait.
 struct BreakSignal {};
+
+// The player asked to leave from where the program cannot take keys (a
+// window too small for the screen): the program leaves through its farewell.
+struct FarewellRequest {};
 
 // The program leaves: the farewell, the untrapped-failure exit, or a
 // terminating signal (`signal` != 0). `lastLine` stays readable in the shell.

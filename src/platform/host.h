@@ -3,6 +3,7 @@
 // in the program, a scripted stand-in in the tests.
 
 #include <chrono>
+#include <climits>
 #include <memory>
 #include <string>
 
@@ -17,12 +18,26 @@ struct TimeOfDay {
   int hundredths = 0;
 };
 
-// What the outside world hands the keyboard.
+// What the outside world hands the keyboard. `ready` is the watched
+// descriptor of a wait; `hangUp` the terminal gone (its input ended, or the
+// line hung up).
 struct HostEvent {
-  enum class Kind { none, key, breakKey, terminate };
+  enum class Kind { none, key, breakKey, farewell, terminate, ready, hangUp };
   Kind kind = Kind::none;
   std::string key;  // one character, or a zero and a scan code
   int signal = 0;   // for terminate
+};
+
+// A deadline on the host's steady clock, in milliseconds.
+using Deadline = long long;
+// The deadline of a wait that only an event ends.
+inline constexpr Deadline kNoDeadline = LLONG_MAX;
+
+// A descriptor a wait watches besides the keyboard, with the poll() events
+// it waits for: POLLIN for a process's pidfd, POLLOUT for a pipe.
+struct Watched {
+  int fd = -1;
+  short events = 0;
 };
 
 class PrintJob;
@@ -35,18 +50,19 @@ class Host {
   // program is about to wait for a key or for time; otherwise a host may
   // skip presenting to keep the output small.
   virtual void Present(const TextScreen& screen, bool waiting) = 0;
-  // The next event; with `wait` false, Kind::none when nothing is pending.
-  virtual HostEvent NextEvent(bool wait) = 0;
+  // The host's event wait: the next event, waiting for one until the steady
+  // clock reaches `deadline` (a deadline already passed only looks) or until
+  // `watched` is ready (Kind::ready). Kind::none once the deadline has passed.
+  virtual HostEvent NextEvent(Deadline deadline, Watched watched = {}) = 0;
   virtual void Beep() = 0;
-  // A tone of `hertz` for `ticks` clock ticks of 1/18.2 second.
-  virtual void Tone(int hertz, double ticks) = 0;
-  virtual void Sleep(int milliseconds) = 0;
+  // A tone of `hertz` for `ticks` clock ticks of 1/18.2 second: sounded, and
+  // then its length passes as a Delay does, so a break key ends it at once.
+  void Tone(int hertz, double ticks);
   virtual TimeOfDay Now() = 0;
-  // A steady count of hundredths of a second, for the time a search takes:
-  // unlike the time of day it never jumps with the clock's settings.
-  virtual long long SteadyHundredths() {
-    using Hundredths = std::chrono::duration<long long, std::centi>;
-    return std::chrono::duration_cast<Hundredths>(
+  // A steady count of milliseconds, for deadlines and the time a search
+  // takes: unlike the time of day it never jumps with the clock's settings.
+  virtual long long SteadyMilliseconds() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
   }
@@ -55,6 +71,13 @@ class Host {
   virtual std::string FileSystemName(const std::string& cp437Name) = 0;
   // A new job on the system's print spooler.
   virtual std::unique_ptr<PrintJob> StartPrintJob() = 0;
+
+ protected:
+  // Starts the sound of a tone and returns at once; it lasts `milliseconds`.
+  virtual void StartSound(int hertz, double ticks, int milliseconds) = 0;
 };
+
+// How long a tone of `ticks` clock ticks lasts.
+int ToneMilliseconds(double ticks);
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/keyboard.h"
 
+#include <csignal>
 #include <utility>
 
 #include "platform/failure.h"
@@ -14,36 +15,61 @@ bool keys::IsExtended(const std::string& key) {
   return key.size() == 2 && key[0] == '\0';
 }
 
-std::string Keyboard::Take(bool wait) {
-  if (kept_.empty()) return FromHost(wait);
+namespace {
+// A deadline that has always passed: the host only looks.
+constexpr Deadline kAtOnce = 0;
+}  // namespace
+
+std::string Keyboard::Take(Deadline deadline) {
+  if (kept_.empty()) return FromHost(deadline).key;
   std::string key = std::move(kept_.front());
   kept_.pop_front();
   return key;
 }
 
-void Keyboard::CheckForBreak() {
-  std::string key = FromHost(false);
+void Keyboard::Keep(std::string key) {
   if (!key.empty() && kept_.size() < kKeptKeys) kept_.push_back(std::move(key));
 }
 
-std::string Keyboard::FromHost(bool wait) {
-  host_.Present(screen_, wait);
+void Keyboard::CheckForBreak() {
+  Keep(FromHost(kAtOnce).key);
+}
+
+WaitEnd Keyboard::WaitUntil(Deadline deadline, Watched watched) {
   for (;;) {
-    HostEvent event = host_.NextEvent(wait);
+    HostEvent event = FromHost(deadline, watched);
+    if (event.kind == HostEvent::Kind::ready) return WaitEnd::ready;
+    if (event.kind == HostEvent::Kind::none) return WaitEnd::deadline;
+    Keep(std::move(event.key));
+  }
+}
+
+HostEvent Keyboard::FromHost(Deadline deadline, Watched watched) {
+  host_.Present(screen_, deadline != kAtOnce);
+  for (;;) {
+    HostEvent event = host_.NextEvent(deadline, watched);
     switch (event.kind) {
       case HostEvent::Kind::none:
-        return {};
+      case HostEvent::Kind::ready:
+        return event;
       case HostEvent::Kind::breakKey:
         typing_.clear();
         throw BreakSignal{};
+      case HostEvent::Kind::farewell:
+        typing_.clear();
+        throw FarewellRequest{};
       case HostEvent::Kind::terminate:
         throw ProgramExit{{}, event.signal};
+      case HostEvent::Kind::hangUp:
+        // The terminal is gone: the program ends as the line's hang-up
+        // signal would end it.
+        throw ProgramExit{{}, SIGHUP};
       case HostEvent::Kind::key:
         if (event.key.size() == 1 && event.key[0] == keys::kCtrlC) {
           typing_.clear();
           throw BreakSignal{};
         }
-        if (!event.key.empty()) return event.key;
+        if (!event.key.empty()) return event;
         break;
     }
   }
@@ -51,17 +77,17 @@ std::string Keyboard::FromHost(bool wait) {
 
 std::string Keyboard::Poll() {
   typing_.clear();
-  return Take(false);
+  return Take(kAtOnce);
 }
 
 std::string Keyboard::Wait() {
   typing_.clear();
-  return Take(true);
+  return Take(kNoDeadline);
 }
 
 std::string Keyboard::WaitForEntry() {
   if (typing_.empty()) {
-    std::string key = Take(true);
+    std::string key = Take(kNoDeadline);
     if (key != keys::Extended(keys::kScanF10) || softKey_.empty()) return key;
     typing_ = softKey_;
   }

@@ -27,6 +27,9 @@ std::string Extended(unsigned char scanCode);
 bool IsExtended(const std::string& key);
 }  // namespace keys
 
+// How a timed wait ended.
+enum class WaitEnd { deadline, ready };
+
 class Keyboard {
  public:
   static constexpr std::size_t kSoftKeyLength = 15;
@@ -35,9 +38,9 @@ class Keyboard {
   Keyboard(Host& host, const TextScreen& screen) : host_(host), screen_(screen) {}
 
   // Never waits: the empty text when no key is pending. Every poll and wait
-  // is a step boundary: a break key unwinds with BreakSignal, a terminating
-  // signal with ProgramExit. A read that is not a line entry's drops what
-  // F10 had left to type.
+  // is a step boundary: a break key unwinds with BreakSignal, a request to
+  // leave with FarewellRequest, a terminating signal with ProgramExit. A read that is not a line
+  // entry's drops what F10 had left to type.
   std::string Poll();
   std::string Wait();
   // A wait for a line entry: F10 types its loaded text, one key at a time.
@@ -48,13 +51,22 @@ class Keyboard {
   // kept for the next polls and waits (as many as the PC's key buffer held).
   void CheckForBreak();
 
+  // The one wait for time and devices: until the host's steady clock reaches
+  // `deadline` or `watched` is ready. A step boundary all along: a break key
+  // or a signal unwinds at once, and any other key is kept for the next poll
+  // or wait. The screen is presented first.
+  WaitEnd WaitUntil(Deadline deadline, Watched watched = {});
+
   // Loads F10 with the first 15 characters of `text`.
   void LoadSoftKey(const std::string& text);
   const std::string& SoftKey() const { return softKey_; }
 
  private:
-  std::string Take(bool wait);
-  std::string FromHost(bool wait);
+  std::string Take(Deadline deadline);
+  void Keep(std::string key);
+  // A key, a ready descriptor or the deadline from the host; unwinds for a
+  // break key, a signal and the terminal's hang-up.
+  HostEvent FromHost(Deadline deadline, Watched watched = {});
 
   Host& host_;
   const TextScreen& screen_;

@@ -1,14 +1,38 @@
 #include "platform/pc.h"
 
+#include <poll.h>
+
+#include <algorithm>
 #include <cassert>
+#include <cerrno>
 #include <chrono>
-#include <thread>
+#include <climits>
 
 namespace platform {
 
 namespace {
+
 Pc* current = nullptr;
+
+long long SteadyNow() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
+
+// With no keyboard to watch, only the descriptor and the time.
+WaitEnd WaitWithoutKeyboard(Deadline deadline, Watched watched) {
+  for (;;) {
+    const long long left = deadline - SteadyNow();
+    if (left <= 0) return WaitEnd::deadline;
+    pollfd descriptor{watched.fd, watched.events, 0};
+    const int timeout =
+        deadline == kNoDeadline ? -1 : static_cast<int>(std::min(left, 1LL * INT_MAX));
+    if (poll(&descriptor, 1, timeout) > 0) return WaitEnd::ready;
+  }
+}
+
+}  // namespace
 
 Pc& ThePc() {
   assert(current != nullptr);
@@ -24,7 +48,17 @@ TimeOfDay ReadClock() {
 long long ReadSteadyClock() {
   Pc& pc = ThePc();
   pc.keyboard.CheckForBreak();
-  return pc.host.SteadyHundredths();
+  return pc.host.SteadyMilliseconds() / 10;
+}
+
+Deadline DeadlineIn(int milliseconds) {
+  const long long now = current != nullptr ? current->host.SteadyMilliseconds() : SteadyNow();
+  return now + milliseconds;
+}
+
+WaitEnd WaitUntil(Deadline deadline, Watched watched) {
+  if (current == nullptr) return WaitWithoutKeyboard(deadline, watched);
+  return current->keyboard.WaitUntil(deadline, watched);
 }
 
 void StepBoundary() {
@@ -32,13 +66,7 @@ void StepBoundary() {
 }
 
 void Delay(int milliseconds) {
-  if (current == nullptr) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-    return;
-  }
-  current->host.Present(current->screen, true);
-  current->host.Sleep(milliseconds);
-  current->keyboard.CheckForBreak();
+  WaitUntil(DeadlineIn(milliseconds));
 }
 
 PcInUse::PcInUse(Pc& pc) {

@@ -32,12 +32,19 @@ TimeOfDay ReadClock();
 // The steady time in hundredths of a second; a step boundary like ReadClock.
 long long ReadSteadyClock();
 
+// The deadline `milliseconds` from now on the host's steady clock.
+Deadline DeadlineIn(int milliseconds);
+
+// The one wait of the PC in use (Keyboard::WaitUntil); while no PC is in use
+// it waits for `watched` and the steady clock only.
+WaitEnd WaitUntil(Deadline deadline, Watched watched = {});
+
 // A step boundary where a system call was interrupted by a signal; nothing
 // while no PC is in use.
 void StepBoundary();
 
-// Shows the screen, lets `milliseconds` of time pass and is a step
-// boundary; while no PC is in use it only lets the time pass.
+// Lets `milliseconds` of time pass through the one wait: a break key ends
+// it at once, other keys are kept.
 void Delay(int milliseconds);
 
 // The PC in use; installed for the length of a run by PcInUse.

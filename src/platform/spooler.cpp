@@ -1,18 +1,28 @@
 #include "platform/spooler.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+// This glibc's header declares its functions without C linkage.
+extern "C" {
+#include <sys/pidfd.h>
+}
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/channels.h"
+#include "platform/cp437.h"
 #include "platform/failure.h"
 #include "platform/pc.h"
 
@@ -27,12 +37,13 @@ int FailureOfSpawn(int error) {
   return FailureForErrno(error, Access::writing);
 }
 
-// Starts `lp` reading `input`, with nothing of ours but that: its output and
-// errors go to /dev/null, every other descriptor is closed, every signal has
-// its default action and none is blocked. It runs in a session of its own, so
-// that it has no terminal to write to or prompt on, and so that killing its
-// process group stops whatever it started too. Returns 0 or the errno.
-int SpawnLp(int input, pid_t& lp) {
+// Starts `lp` reading `input` and writing its errors to `errors`, with
+// nothing else of ours: its output goes to /dev/null, every other descriptor
+// is closed, every signal has its default action and none is blocked. It runs
+// in a session of its own, so that it has no terminal to write to or prompt
+// on, and so that killing its process group stops whatever it started too.
+// Returns 0 or the errno.
+int SpawnLp(int input, int errors, pid_t& lp) {
   posix_spawn_file_actions_t actions;
   posix_spawnattr_t attributes;
   sigset_t everySignal;
@@ -55,7 +66,7 @@ int SpawnLp(int input, pid_t& lp) {
   if (error == 0) {
     error = posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   }
-  if (error == 0) error = posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  if (error == 0) error = posix_spawn_file_actions_adddup2(&actions, errors, STDERR_FILENO);
   if (error == 0) error = posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
   if (error == 0) {
     error = posix_spawnattr_setflags(
@@ -106,20 +117,62 @@ int WriteAll(int fd, std::string_view& bytes) {
   return error;
 }
 
-// How long a job waits for lp between looks at the keyboard.
-constexpr int kPatience = 20;
+// How long lp may take to hand the job on once its input has ended.
+constexpr int kFinishLimit = 15'000;
+// The longest text of lp's own words that a failure carries.
+constexpr std::size_t kDetailLength = 70;
+// Enough bytes of lp's first line for that many characters in UTF-8.
+constexpr std::size_t kKeptErrorBytes = 4 * kDetailLength;
+
+// Spoolers that were left to finish on their own, reaped when they have.
+std::vector<int> leftRunning;  // their pidfds
+
+void ReapLeftRunning() {
+  std::erase_if(leftRunning, [](int pidfd) {
+    siginfo_t info{};
+    const int result =
+        waitid(static_cast<idtype_t>(P_PIDFD), static_cast<id_t>(pidfd), &info, WEXITED | WNOHANG);
+    if (result == 0 && info.si_pid == 0) return false;
+    ::close(pidfd);
+    return true;
+  });
+}
+
+// The first line of what lp wrote on its standard error, in code page 437,
+// without control characters or trailing blanks, at most kDetailLength long.
+std::string FirstLineOf(std::string_view errors) {
+  std::string line;
+  for (char c : cp437::FromUtf8(errors.substr(0, errors.find('\n')))) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code >= 32 && code != 127) line += c;
+  }
+  line.erase(line.find_last_not_of(' ') + 1);
+  return line.substr(0, kDetailLength);
+}
 
 class SpoolerJob final : public PrintJob {
  public:
-  SpoolerJob(pid_t lp, int input) : lp_(lp), input_(input) {}
+  SpoolerJob(pid_t lp, int pidfd, int input, int errors)
+      : lp_(lp), pidfd_(pidfd), input_(input), errors_(errors) {}
   ~SpoolerJob() override {
-    if (Running()) Abandon();
+    if (!reaped_) {
+      // A job whose input has ended is complete: lp may finish it on its own.
+      if (input_ < 0) {
+        leftRunning.push_back(std::exchange(pidfd_, -1));
+      } else {
+        Kill();
+      }
+    }
+    if (input_ >= 0) ::close(input_);
+    if (pidfd_ >= 0) ::close(pidfd_);
+    ::close(errors_);
+    ReapLeftRunning();
   }
   SpoolerJob(const SpoolerJob&) = delete;
   SpoolerJob& operator=(const SpoolerJob&) = delete;
 
   void Write(std::string_view bytes) override {
-    if (!Running()) Raise(failure::kDeviceFault);
+    if (broken_ || input_ < 0) return;
     for (;;) {
       const int error = WriteAll(input_, bytes);
       if (error == 0) return;
@@ -131,72 +184,137 @@ class SpoolerJob final : public PrintJob {
         continue;
       }
       if (error == EAGAIN) {
-        Delay(kPatience);
+        WaitUntil(kNoDeadline, {input_, POLLOUT});
+        CollectErrors();
         continue;
       }
-      // Whatever lp has read is half a listing: it must not print it.
-      Abandon();
-      Raise(failure::kDeviceFault);
+      // The listing goes on and the failure waits for its end. Whatever lp
+      // has read is half a listing: nothing of it may be printed.
+      broken_ = true;
+      Kill();
+      return;
     }
   }
 
   void Finish() override {
-    if (!Running()) Raise(failure::kDeviceFault);
+    if (input_ < 0) Raise(failure::kDeviceFault);
     ::close(std::exchange(input_, -1));
-    if (!Reap(true)) Raise(failure::kDeviceFault);
+    if (!reaped_ && !AwaitExit(DeadlineIn(kFinishLimit))) {
+      Kill();
+      Raise(failure::kDeviceFault, "lp did not finish within 15 seconds.");
+    }
+    if (!reaped_) Reap(0);
+    CollectErrors();
+    const bool succeeded = info_.si_code == CLD_EXITED && info_.si_status == 0;
+    if (broken_ || !succeeded) Raise(failure::kDeviceFault, FailureDetail());
   }
 
  private:
-  bool Running() const { return lp_ > 0; }
-
-  // Kills lp and all it started while its input is still open, so that
-  // nothing of it ever sees the end of the input and submits the job.
-  void Abandon() noexcept {
-    killpg(lp_, SIGKILL);
-    if (input_ >= 0) ::close(std::exchange(input_, -1));
-    Reap(false);
-  }
-
-  // Waits for lp: true when it exited with status 0. An interruptible wait
-  // looks at the keyboard every little while, since a typed Ctrl+C wakes no
-  // system call; a job left unreaped by it is killed by the destructor.
-  bool Reap(bool interruptible) {
-    int status = 0;
-    pid_t reaped;
+  // Waits until lp has exited or the deadline has passed; a break key
+  // unwinds.
+  bool AwaitExit(Deadline deadline) {
     for (;;) {
-      reaped = waitpid(lp_, &status, interruptible ? WNOHANG : 0);
-      if (reaped == 0) {
-        Delay(kPatience);
-      } else if (reaped < 0 && errno == EINTR) {
-        if (interruptible) StepBoundary();
-      } else {
-        break;
-      }
+      const WaitEnd end = WaitUntil(deadline, {pidfd_, POLLIN});
+      CollectErrors();
+      if (end == WaitEnd::ready) return true;
+      if (end == WaitEnd::deadline) return false;
     }
-    lp_ = -1;
-    return reaped > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
 
-  pid_t lp_;   // -1 once reaped
-  int input_;  // the write end of lp's standard input
+  // Kills lp and all it started, and reaps it. While its input is open
+  // nothing of it has seen the end of the input, so no job is submitted.
+  void Kill() noexcept {
+    if (reaped_) return;
+    killpg(lp_, SIGKILL);
+    Reap(0);
+  }
+
+  void Reap(int options) noexcept {
+    siginfo_t info{};
+    int result;
+    do {
+      result = waitid(static_cast<idtype_t>(P_PIDFD), static_cast<id_t>(pidfd_), &info,
+                      WEXITED | options);
+    } while (result < 0 && errno == EINTR);
+    if (result == 0 && info.si_pid == 0) return;  // still running
+    info_ = info;
+    reaped_ = true;
+  }
+
+  // Takes what lp has written on its standard error so far, keeping the start
+  // of its first line, so that lp never waits for room in the pipe.
+  void CollectErrors() {
+    std::array<char, 4096> bytes;
+    ssize_t got;
+    while ((got = ::read(errors_, bytes.data(), bytes.size())) > 0) {
+      const std::string_view text(bytes.data(), static_cast<std::size_t>(got));
+      if (errorBytes_.find('\n') != std::string::npos) continue;
+      errorBytes_ +=
+          text.substr(0, kKeptErrorBytes - std::min(errorBytes_.size(), kKeptErrorBytes));
+    }
+  }
+
+  // lp's own words where it said something; otherwise how it ended.
+  std::string FailureDetail() const {
+    std::string line = FirstLineOf(errorBytes_);
+    if (!line.empty()) return line;
+    // A refusing lp may exit before it reads: its status says more than the
+    // broken pipe that it left behind.
+    if (info_.si_code == CLD_EXITED && info_.si_status != 0) {
+      return "lp ended with exit status " + std::to_string(info_.si_status) + ".";
+    }
+    if (broken_) return "lp stopped reading the listing.";
+    return "lp was ended by signal " + std::to_string(info_.si_status) + ".";
+  }
+
+  pid_t lp_;
+  int pidfd_;
+  int input_;   // the write end of lp's standard input; -1 once ended
+  int errors_;  // the read end of lp's standard error
+  std::string errorBytes_;
+  bool broken_ = false;  // a write failed: the job cannot be whole
+  bool reaped_ = false;
+  siginfo_t info_{};  // how lp ended, once reaped
+};
+
+// A pipe whose ends are closed when this goes away, unless taken.
+struct Pipe {
+  Pipe() {
+    if (pipe2(ends, O_CLOEXEC) != 0) Raise(FailureForErrno(errno, Access::writing));
+  }
+  ~Pipe() {
+    for (int end : ends) {
+      if (end >= 0) ::close(end);
+    }
+  }
+  Pipe(const Pipe&) = delete;
+  Pipe& operator=(const Pipe&) = delete;
+  int Take(int end) { return std::exchange(ends[end], -1); }
+  int ends[2] = {-1, -1};
 };
 
 }  // namespace
 
 std::unique_ptr<PrintJob> StartSpoolerJob() {
-  int pipeEnds[2];
-  if (pipe2(pipeEnds, O_CLOEXEC) != 0) Raise(FailureForErrno(errno, Access::writing));
+  ReapLeftRunning();
+  Pipe input;
+  Pipe errors;
   pid_t lp = -1;
-  const int error = SpawnLp(pipeEnds[0], lp);
-  ::close(pipeEnds[0]);
-  // Writes that would wait for lp return instead, so the wait can look at
-  // the keyboard.
-  if (error == 0) fcntl(pipeEnds[1], F_SETFL, O_NONBLOCK);
-  if (error != 0) {
-    ::close(pipeEnds[1]);
-    Raise(FailureOfSpawn(error));
+  const int error = SpawnLp(input.ends[0], errors.ends[1], lp);
+  if (error != 0) Raise(FailureOfSpawn(error));
+  const int pidfd = pidfd_open(lp, 0);
+  if (pidfd < 0) {
+    const int pidfdError = errno;
+    killpg(lp, SIGKILL);
+    while (waitpid(lp, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    Raise(FailureForErrno(pidfdError, Access::writing));
   }
-  return std::make_unique<SpoolerJob>(lp, pipeEnds[1]);
+  // Writes that would wait for lp return instead, so that the wait can look
+  // at the keyboard; lp's errors are read as they come.
+  fcntl(input.ends[1], F_SETFL, O_NONBLOCK);
+  fcntl(errors.ends[0], F_SETFL, O_NONBLOCK);
+  return std::make_unique<SpoolerJob>(lp, pidfd, input.Take(1), errors.Take(0));
 }
 
 }  // namespace platform

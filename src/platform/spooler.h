@@ -8,11 +8,15 @@ namespace platform {
 
 class PrintJob {
  public:
-  // A job that was not finished is abandoned: nothing of it is printed.
+  // A job abandoned before its input ended is thrown away: nothing of it is
+  // printed. One whose input has ended is left to the spooler.
   virtual ~PrintJob() = default;
-  // Failure 25 when the spooler has gone away.
+  // Never fails: a spooler that has gone away is the failure of Finish, so
+  // that the listing goes on to its end.
   virtual void Write(std::string_view bytes) = 0;
-  // Hands the job to the spooler and waits for it: failure 25 when it refuses.
+  // Ends the job's input and waits for the spooler: failure 25 when it
+  // refuses the job, went away during it or does not finish in time, with
+  // the spooler's own words as the failure's detail where it said any.
   virtual void Finish() = 0;
 };
 

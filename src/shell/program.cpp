@@ -7,9 +7,23 @@
 #include "generate/random_source.h"
 #include "shell/generate_round.h"
 #include "shell/restart_program.h"
+#include "shell/say_goodbye.h"
 #include "shell/start_up.h"
 
 namespace shell {
+
+namespace {
+
+// A request to leave from anywhere goes out as the menu's exit choice does.
+[[noreturn]] void StartUpUntilItLeaves(const Dialogues& dialogues) {
+  try {
+    StartUp(dialogues);
+  } catch (const platform::FarewellRequest&) {
+    SayGoodbye();
+  }
+}
+
+}  // namespace
 
 platform::ProgramExit RunProgram() {
   return RunProgram({RunGenerateRound, check::EnterWinningNumbers, check::ViewSavedFile});
@@ -21,7 +35,7 @@ platform::ProgramExit RunProgram(const Dialogues& dialogues) {
   generate::RandomSource = {};
   for (;;) {
     try {
-      StartUp(dialogues);
+      StartUpUntilItLeaves(dialogues);
     } catch (const console::RestartSignal&) {
       RestartProgram();
     } catch (const platform::ProgramExit& exit) {

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "e2e/command.h"
+#include "e2e/line_drawn_rows.h"
 #include "e2e/styled_rows.h"
 
 namespace e2e {
@@ -33,8 +34,10 @@ std::string Quoted(const std::string& text) {
 // everything is written), then gives the window a shell prompt, as after any
 // program. Tirvo's own variables are assignments before a shell found by its
 // full name, since they may change PATH.
-std::string WrapperScript(const std::string& directory,
-                          const std::vector<std::string>& environment) {
+std::string WrapperScript(const std::string& directory, const std::vector<std::string>& environment,
+                          const std::vector<std::string>& arguments) {
+  std::string words;
+  for (const std::string& argument : arguments) words += " " + Quoted(argument);
   std::string assignments;
   for (const std::string& variable : environment) {
     const std::size_t equals = variable.find('=');
@@ -47,7 +50,7 @@ std::string WrapperScript(const std::string& directory,
          "trap : HUP\n"
          "cd " +
          Quoted(directory) + "\n" + assignments +
-         "/bin/sh -c 'echo $$ > tirvo.pid && exec \"$0\"' " + Quoted(TIRVO_BINARY) +
+         "/bin/sh -c 'echo $$ > tirvo.pid && exec \"$0\" \"$@\"' " + Quoted(TIRVO_BINARY) + words +
          "\n"
          "status=$?\n"
          "stty -a > stty.txt\n"
@@ -81,8 +84,9 @@ TmuxSession::~TmuxSession() {
   std::filesystem::remove_all(directory_, ignored);
 }
 
-void TmuxSession::StartTirvo(const std::vector<std::string>& environment) {
-  std::ofstream(directory_ + "/run.sh") << WrapperScript(directory_, environment);
+void TmuxSession::StartTirvo(const std::vector<std::string>& environment,
+                             const std::vector<std::string>& arguments) {
+  std::ofstream(directory_ + "/run.sh") << WrapperScript(directory_, environment, arguments);
   Tmux({"respawn-pane", "-k", "-t", "e2e", "sh " + Quoted(directory_ + "/run.sh")});
 }
 
@@ -109,6 +113,10 @@ Rows TmuxSession::Screen() {
 
 Rows TmuxSession::StyledScreen() {
   return StyledRows(Tmux({"capture-pane", "-p", "-N", "-e", "-t", "e2e"}));
+}
+
+Rows TmuxSession::LineDrawnScreen() {
+  return LineDrawnRows(Tmux({"capture-pane", "-p", "-N", "-e", "-t", "e2e"}));
 }
 
 std::string TmuxSession::PaneFormat(const std::string& format) {

@@ -22,8 +22,9 @@ class TmuxSession {
   TmuxSession& operator=(const TmuxSession&) = delete;
 
   // `environment` ("NAME=value") is for Tirvo alone, not for the shell
-  // around it.
-  void StartTirvo(const std::vector<std::string>& environment = {});
+  // around it; so are its `arguments`.
+  void StartTirvo(const std::vector<std::string>& environment = {},
+                  const std::vector<std::string>& arguments = {});
   // Keys by tmux's names: "e", "C-c", "Enter".
   void SendKeys(const std::vector<std::string>& keys);
   void Resize(int columns, int rows);
@@ -37,6 +38,9 @@ class TmuxSession {
   // The rows with their colours, as StyledRows gives them: screens that
   // look the same are equal.
   Rows StyledScreen();
+  // The rows with the cells of the terminal's line-drawing set as the lines
+  // they draw, as LineDrawnRows gives them.
+  Rows LineDrawnScreen();
   // A tmux format about the pane, such as "#{alternate_on}".
   std::string PaneFormat(const std::string& format);
 

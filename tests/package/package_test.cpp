@@ -1,5 +1,6 @@
-// The Debian package as a user gets it: its control data, its files, and the
-// program it holds starting and leaving in a real terminal.
+// The Debian package as a user gets it: its control data, its files, what
+// lintian makes of it, and the program it holds starting and leaving in a real
+// terminal.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -70,8 +71,9 @@ TEST_F(Package, DeclaresItsDependenciesHoldsItsFilesAndItsTirvoRuns) {
   EXPECT_NE(dependencies.find("libtinfo6"), std::string::npos) << dependencies;
 
   const std::string contents = DpkgDeb("-c", package);
-  for (const char* file :
-       {"./usr/bin/tirvo", "./usr/share/man/man6/tirvo.6", "./usr/share/doc/tirvo/README.md"}) {
+  for (const char* file : {"./usr/games/tirvo", "./usr/share/man/man6/tirvo.6.gz",
+                           "./usr/share/doc/tirvo/README.md.gz", "./usr/share/doc/tirvo/copyright",
+                           "./usr/share/doc/tirvo/changelog.gz"}) {
     EXPECT_NE(contents.find(std::string(" ") + file + "\n"), std::string::npos)
         << file << " is missing:\n"
         << contents;
@@ -94,6 +96,20 @@ TEST_F(Package, DeclaresItsDependenciesHoldsItsFilesAndItsTirvoRuns) {
   session.SendKeys({"e"});
   EXPECT_EQ(session.WaitForExitStatus(), 0);
   EXPECT_EQ(session.LastLineLeftInTheShell(), "Goodbye and Good luck! Returning to system.");
+}
+
+TEST_F(Package, LintianFindsNoErrorAndNoWarning) {
+  if (!Succeeded(e2e::RunCommand({"lintian", "--version"}))) {
+    GTEST_SKIP() << "lintian is not installed (apt-get install lintian)";
+  }
+  const fs::path package = BuildPackage();
+  ASSERT_FALSE(package.empty()) << "no .deb in " << directory;
+
+  const e2e::CommandResult lintian =
+      e2e::RunCommand({"lintian", "--fail-on", "error,warning", package.string()});
+  EXPECT_TRUE(Succeeded(lintian)) << lintian.output << lintian.errors;
+  EXPECT_EQ(lintian.output.find("E: "), std::string::npos) << lintian.output;
+  EXPECT_EQ(lintian.output.find("W: "), std::string::npos) << lintian.output;
 }
 
 }  // namespace

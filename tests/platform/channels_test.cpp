@@ -59,10 +59,8 @@ class FakeHost : public Host {
  public:
   explicit FakeHost(std::string directory) : directory_(std::move(directory)) {}
   void Present(const TextScreen&, bool) override {}
-  HostEvent NextEvent(bool) override { return {}; }
+  HostEvent NextEvent(Deadline, Watched) override { return {}; }
   void Beep() override {}
-  void Tone(int, double) override {}
-  void Sleep(int) override {}
   TimeOfDay Now() override { return {}; }
   std::string FileSystemName(const std::string& cp437Name) override {
     return directory_ + "/" + cp437Name;
@@ -71,6 +69,9 @@ class FakeHost : public Host {
     return std::make_unique<RecordingJob>(paper);
   }
   Paper paper;
+
+ protected:
+  void StartSound(int, double, int) override {}
 
  private:
   std::string directory_;

@@ -23,12 +23,15 @@
 #include <gtest/gtest.h>
 
 #include "platform/failure.h"
+#include "platform/pc.h"
 #include "support/failure_of.h"
+#include "support/scripted_host.h"
 
 namespace platform {
 namespace {
 
 using testing_support::FailureOf;
+using testing_support::RaisedBy;
 
 namespace fs = std::filesystem;
 
@@ -226,7 +229,9 @@ TEST_F(SpoolerTest, LpGetsOnlyItsInputDevNullAndDefaultSignalsInASessionOfItsOwn
   ASSERT_GE(fds.size(), 3u);
   EXPECT_EQ(fds[0].rfind("pipe:", 0), 0u) << fds[0];
   EXPECT_EQ(fds[1], "/dev/null");
-  EXPECT_EQ(fds[2], "/dev/null");
+  // Its errors come back to us through a pipe of their own.
+  EXPECT_EQ(fds[2].rfind("pipe:", 0), 0u) << fds[2];
+  EXPECT_NE(fds[2], fds[0]);
   for (const auto& [fd, target] : fds) {
     // Beyond the standard three, only the shell's own handle on its script.
     if (fd > 2) {
@@ -256,22 +261,54 @@ TEST_F(SpoolerTest, NoRunnableLpOnPathIsDeviceUnavailable) {
   }
 }
 
-TEST_F(SpoolerTest, LpExitingWithFailureIsADeviceFaultAtFinish) {
-  InstallLp(Lp::refuses);
+struct RefusalCase {
+  const char* name;
+  std::string script;  // what the stand-in does instead of reading its input
+  std::string detail;  // what the failure carries
+};
+
+class SpoolerRefusal : public SpoolerTest, public testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(SpoolerRefusal, IsADeviceFaultAtFinishWithLpsOwnFirstLine) {
+  std::ofstream(dir_ / "lp") << "#!/bin/sh\n" << GetParam().script << "\n";
+  fs::permissions(dir_ / "lp", fs::perms::owner_all);
   auto job = StartSpoolerJob();
   job->Write("x\r\n");
-  EXPECT_EQ(FailureOf([&] { job->Finish(); }), failure::kDeviceFault);
+  const std::optional<Failure> failure = RaisedBy([&] { job->Finish(); });
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(failure->code, failure::kDeviceFault);
+  EXPECT_EQ(failure->detail, GetParam().detail);
 }
 
-TEST_F(SpoolerTest, LpLeavingUnreadIsADeviceFaultAndNoSigpipeEndsUs) {
+const RefusalCase kRefusals[] = {
+    {"NoDefaultDestination", "echo 'lp: Error - No default destination.' >&2; exit 1",
+     "lp: Error - No default destination."},
+    // UTF-8 becomes the code page's characters; control bytes and what the
+    // code page lacks are dropped; only the first line counts.
+    {"Utf8AndControlBytes",
+     R"(printf 'lp: \303\251chec\007 \342\200\224 total\r\nmore\n' >&2; exit 2)",
+     "lp: \x82"
+     "chec  total"},
+    {"ALongLineIsCut", "printf '%0100d\\n' 0 >&2; exit 1", std::string(70, '0')},
+    {"SilentExitStatus", "exit 3", "lp ended with exit status 3."},
+};
+
+INSTANTIATE_TEST_SUITE_P(Lp, SpoolerRefusal, testing::ValuesIn(kRefusals),
+                         [](const testing::TestParamInfo<RefusalCase>& c) {
+                           return std::string(c.param.name);
+                         });
+
+TEST_F(SpoolerTest, LpLeavingUnreadFailsOnlyAtFinishAndNoSigpipeEndsUs) {
   InstallLp(Lp::leavesUnread);
   SetHandler(SIGPIPE, SIG_DFL);
   sigset_t maskBefore;
   pthread_sigmask(SIG_SETMASK, nullptr, &maskBefore);
 
   auto job = StartSpoolerJob();
-  // More than the pipe holds: the write must meet the closed end.
-  EXPECT_EQ(FailureOf([&] { job->Write(std::string(1 << 20, 'x')); }), failure::kDeviceFault);
+  // More than the pipe holds: the writes must meet the closed end, and the
+  // listing goes on regardless.
+  EXPECT_EQ(FailureOf([&] { job->Write(std::string(1 << 20, 'x')); }), 0);
+  EXPECT_EQ(FailureOf([&] { job->Write("more\r\n"); }), 0);
 
   sigset_t maskAfter;
   pthread_sigmask(SIG_SETMASK, nullptr, &maskAfter);
@@ -279,9 +316,66 @@ TEST_F(SpoolerTest, LpLeavingUnreadIsADeviceFaultAndNoSigpipeEndsUs) {
   sigset_t pending;
   sigpending(&pending);
   EXPECT_EQ(sigismember(&pending, SIGPIPE), 0);
-  // The job is over: lp was reaped, and the job takes nothing more.
-  EXPECT_EQ(waitpid(RecordedPid("pid"), nullptr, WNOHANG), -1);
-  EXPECT_EQ(FailureOf([&] { job->Finish(); }), failure::kDeviceFault);
+  const std::optional<Failure> failure = RaisedBy([&] { job->Finish(); });
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(failure->code, failure::kDeviceFault);
+  EXPECT_EQ(failure->detail, "lp stopped reading the listing.");
+  EXPECT_EQ(waitpid(RecordedPid("pid"), nullptr, WNOHANG), -1) << "lp is left unreaped";
+}
+
+// The limit and the break key of the wait for lp, on a scripted clock.
+class SpoolerOnAPc : public SpoolerTest {
+ protected:
+  testing_support::ScriptedHost host_{fs::temp_directory_path()};
+  Pc pc_{host_};
+  PcInUse inUse_{pc_};
+};
+
+TEST_F(SpoolerOnAPc, ALpThatNeverFinishesIsEndedWithItsGroupAtTheLimit) {
+  std::ofstream(dir_ / "lp") << "#!/bin/sh\nd='" << dir_.string() << "'\n"
+                             << R"(echo $$ >"$d/pid"
+cat >/dev/null
+sleep 600 &
+wait
+)";
+  fs::permissions(dir_ / "lp", fs::perms::owner_all);
+  auto job = StartSpoolerJob();
+  job->Write("x\r\n");
+  ASSERT_TRUE(Eventually([&] { return fs::exists(dir_ / "pid"); }));
+  const long long before = host_.SteadyMilliseconds();
+  const std::optional<Failure> failure = RaisedBy([&] { job->Finish(); });
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(failure->code, failure::kDeviceFault);
+  EXPECT_EQ(failure->detail, "lp did not finish within 15 seconds.");
+  EXPECT_GE(host_.SteadyMilliseconds() - before, 15'000);
+  // Killed at once; the members lp started are reaped by others, soon.
+  const pid_t group = RecordedPid("pid");
+  EXPECT_TRUE(Eventually([&] { return kill(-group, 0) == -1; })) << "lp's group is still there";
+  EXPECT_EQ(waitpid(RecordedPid("pid"), nullptr, WNOHANG), -1) << "lp is left unreaped";
+}
+
+TEST_F(SpoolerOnAPc, CtrlCWhileWaitingForLpLeavesItToFinishTheJob) {
+  // lp takes its time before it reads the job.
+  std::ofstream(dir_ / "lp") << "#!/bin/sh\nd='" << dir_.string() << "'\n"
+                             << R"(echo $$ >"$d/pid"
+sleep 0.3
+cat >"$d/input" && echo done >"$d/marker"
+)";
+  fs::permissions(dir_ / "lp", fs::perms::owner_all);
+  const std::string listing = " Pick 6 of 49\r\n   7  33  41   2  49  12\r\n";
+  {
+    auto job = StartSpoolerJob();
+    job->Write(listing);
+    host_.PressDuringOutput({{HostEvent::Kind::breakKey, {}, 0}});
+    EXPECT_THROW(job->Finish(), BreakSignal);
+  }
+  ASSERT_TRUE(Eventually([&] { return Recorded("marker") == "done\n"; }));
+  EXPECT_EQ(Recorded("input"), listing);
+  // The next job reaps it: no zombie stays.
+  const pid_t first = RecordedPid("pid");
+  ASSERT_TRUE(Eventually([&] { return HasEnded(first); }));
+  StartSpoolerJob();
+  EXPECT_EQ(waitpid(first, nullptr, WNOHANG), -1) << "the first lp is left unreaped";
 }
 
 TEST_F(SpoolerTest, AnAbandonedJobIsKilledWithAllItStartedBeforeItsInputEnds) {

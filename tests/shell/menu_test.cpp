@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "platform/cp437.h"
@@ -89,10 +90,26 @@ TEST(MainMenu, OtherKeysChangeNothingAndMakeNoSound) {
   EXPECT_FALSE(session.Left());
 }
 
+// The exit choice, and a request to leave from the terminal wherever the
+// program stands, all go out through the farewell.
 TEST(MainMenu, ExitSaysGoodbye) {
-  for (const char* key : {"e", "E"}) {
+  struct Way {
+    const char* name;
+    std::string typed;
+    std::vector<platform::HostEvent> then;
+  };
+  const std::vector<Way> ways{
+      {"e", "e", {}},
+      {"E", "E", {}},
+      {"request at the menu", "", {testing_support::FarewellRequest()}},
+      {"request in a half-typed line", "g4", {testing_support::FarewellRequest()}},
+      {"request at a yes/no question", "g49\r16\r", {testing_support::FarewellRequest()}},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
     Session session;
-    session.Type(key);
+    if (!way.typed.empty()) session.Type(way.typed);
+    if (!way.then.empty()) session.Press(way.then);
     ASSERT_TRUE(session.Left());
     EXPECT_EQ(session.Exit().lastLine, "Goodbye and Good luck! Returning to system.");
     EXPECT_EQ(session.Exit().signal, 0);

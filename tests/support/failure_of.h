@@ -2,6 +2,7 @@
 // The failure code an action raised, for tests of the operations that raise.
 
 #include <functional>
+#include <optional>
 
 #include "platform/failure.h"
 
@@ -15,6 +16,16 @@ inline int FailureOf(const std::function<void()>& action) {
     return failure.code;
   }
   return 0;
+}
+
+// The Failure that `action` raised, its detail included; none when it raised none.
+inline std::optional<platform::Failure> RaisedBy(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const platform::Failure& failure) {
+    return failure;
+  }
+  return std::nullopt;
 }
 
 }  // namespace testing_support

@@ -1,5 +1,7 @@
 #include "support/scripted_host.h"
 
+#include <poll.h>
+
 #include <algorithm>
 #include <chrono>
 #include <utility>
@@ -71,14 +73,35 @@ std::vector<std::string> ScriptedHost::PrintJobs() const {
 
 void ScriptedHost::Present(const platform::TextScreen&, bool) {}
 
-HostEvent ScriptedHost::NextEvent(bool wait) {
+namespace {
+
+HostEvent TakeFirst(std::deque<HostEvent>& queue) {
+  HostEvent event = queue.front();
+  queue.pop_front();
+  return event;
+}
+
+// A real descriptor is only looked at: the test has made it ready or not.
+bool IsReady(platform::Watched watched) {
+  if (watched.fd < 0) return false;
+  pollfd descriptor{watched.fd, watched.events, 0};
+  return poll(&descriptor, 1, 0) > 0;
+}
+
+}  // namespace
+
+HostEvent ScriptedHost::NextEvent(platform::Deadline deadline, platform::Watched watched) {
   std::unique_lock lock(mutex_);
-  auto take = [](std::deque<HostEvent>& queue) {
-    HostEvent event = queue.front();
-    queue.pop_front();
-    return event;
-  };
-  if (!wait) return duringOutput_.empty() ? HostEvent{} : take(duringOutput_);
+  if (deadline == platform::kNoDeadline) {
+    return watched.fd < 0 ? WaitForKey(lock) : WaitForDescriptor(lock, watched);
+  }
+  if (!duringOutput_.empty()) return TakeFirst(duringOutput_);
+  if (IsReady(watched)) return {HostEvent::Kind::ready, {}, 0};
+  waitedAway_ += std::max(0LL, deadline - (clockMilliseconds_ + waitedAway_));
+  return {};
+}
+
+HostEvent ScriptedHost::WaitForKey(std::unique_lock<std::mutex>& lock) {
   const auto here = reinterpret_cast<std::uintptr_t>(&lock);
   deepestWait_ = std::min(deepestWait_, here);
   if (typed_.empty() && !stopping_) {
@@ -88,7 +111,19 @@ HostEvent ScriptedHost::NextEvent(bool wait) {
   }
   if (stopping_) return {HostEvent::Kind::terminate, {}, 0};
   idle_ = false;
-  return take(typed_);
+  return TakeFirst(typed_);
+}
+
+// Nothing the test scripts can end this wait but a key pressed meanwhile,
+// so it looks at the descriptor every little while.
+HostEvent ScriptedHost::WaitForDescriptor(std::unique_lock<std::mutex>& lock,
+                                          platform::Watched watched) {
+  for (;;) {
+    if (!duringOutput_.empty()) return TakeFirst(duringOutput_);
+    if (stopping_) return {HostEvent::Kind::terminate, {}, 0};
+    if (IsReady(watched)) return {HostEvent::Kind::ready, {}, 0};
+    changed_.wait_for(lock, std::chrono::milliseconds(5));
+  }
 }
 
 std::uintptr_t ScriptedHost::DeepestWait() const {
@@ -101,25 +136,24 @@ void ScriptedHost::Beep() {
   sounds_.push_back({0, 0});
 }
 
-void ScriptedHost::Tone(int hertz, double ticks) {
+void ScriptedHost::StartSound(int hertz, double ticks, int) {
   std::lock_guard lock(mutex_);
   sounds_.push_back({hertz, ticks});
 }
 
-void ScriptedHost::Sleep(int) {}
-
 platform::TimeOfDay ScriptedHost::Now() {
   std::lock_guard lock(mutex_);
-  const long long now = clockHundredths_ % (24LL * 360000);
-  clockHundredths_ += clockStep_;
+  const long long now = clockMilliseconds_ / 10 % (24LL * 360000);
+  clockMilliseconds_ += clockStep_;
   return {static_cast<int>(now / 360000), static_cast<int>(now / 6000 % 60),
           static_cast<int>(now / 100 % 60), static_cast<int>(now % 100)};
 }
 
-// The same clock, never wrapping at midnight.
-long long ScriptedHost::SteadyHundredths() {
+// The same readings, never wrapping at midnight, and ahead by the waits.
+long long ScriptedHost::SteadyMilliseconds() {
   std::lock_guard lock(mutex_);
-  return clockHundredths_ += clockStep_;
+  clockMilliseconds_ += clockStep_;
+  return clockMilliseconds_ + waitedAway_;
 }
 
 std::string ScriptedHost::FileSystemName(const std::string& cp437Name) {

@@ -1,7 +1,9 @@
 #pragma once
 // The outside world of a dialogue test: keys from the test, a clock that
-// moves by a set step at every reading, sleeps that take no time, sounds and
-// print jobs recorded, files kept inside the test's own directory.
+// moves by a set step at every reading, timed waits that take no time (with
+// nothing to deliver, the steady clock moves on to their deadline; the time
+// of day, which seeds the generator, stays where the readings put it), sounds
+// and print jobs recorded, files kept inside the test's own directory.
 
 #include <condition_variable>
 #include <cstdint>
@@ -28,7 +30,7 @@ class ScriptedHost : public platform::Host {
 
   // Keys for the program's next waits.
   void Type(const std::vector<platform::HostEvent>& events);
-  // Keys pressed while the program works: only polls see them.
+  // Keys pressed while the program works: only polls and timed waits see them.
   void PressDuringOutput(const std::vector<platform::HostEvent>& events);
   // Blocks until the program waits for a key with none left, or has left;
   // false when that did not happen within the time bound.
@@ -46,17 +48,22 @@ class ScriptedHost : public platform::Host {
   std::uintptr_t DeepestWait() const;
 
   void Present(const platform::TextScreen& screen, bool waiting) override;
-  platform::HostEvent NextEvent(bool wait) override;
+  platform::HostEvent NextEvent(platform::Deadline deadline, platform::Watched watched) override;
   void Beep() override;
-  void Tone(int hertz, double ticks) override;
-  void Sleep(int milliseconds) override;
   platform::TimeOfDay Now() override;
-  long long SteadyHundredths() override;
+  long long SteadyMilliseconds() override;
   std::string FileSystemName(const std::string& cp437Name) override;
   std::unique_ptr<platform::PrintJob> StartPrintJob() override;
 
+ protected:
+  void StartSound(int hertz, double ticks, int milliseconds) override;
+
  private:
   class Job;
+
+  platform::HostEvent WaitForKey(std::unique_lock<std::mutex>& lock);
+  platform::HostEvent WaitForDescriptor(std::unique_lock<std::mutex>& lock,
+                                        platform::Watched watched);
 
   std::filesystem::path directory_;
   mutable std::mutex mutex_;
@@ -70,8 +77,9 @@ class ScriptedHost : public platform::Host {
   std::vector<std::string> printJobs_;
   bool failPrinting_ = false;
   bool systemSpooler_ = false;
-  long long clockHundredths_ = 12 * 360000LL;
-  int clockStep_ = 1;
+  long long clockMilliseconds_ = 12 * 3'600'000LL;
+  int clockStep_ = 10;        // milliseconds
+  long long waitedAway_ = 0;  // milliseconds the steady clock is ahead
   std::uintptr_t deepestWait_ = UINTPTR_MAX;
 };
 

@@ -24,6 +24,10 @@ HostEvent BreakKey() {
   return {HostEvent::Kind::breakKey, {}, 0};
 }
 
+HostEvent FarewellRequest() {
+  return {HostEvent::Kind::farewell, {}, 0};
+}
+
 HostEvent Signal(int number) {
   return {HostEvent::Kind::terminate, {}, number};
 }

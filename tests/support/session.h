@@ -20,6 +20,7 @@ namespace testing_support {
 platform::HostEvent Key(std::string key);
 platform::HostEvent ExtendedKey(unsigned char scanCode);
 platform::HostEvent BreakKey();
+platform::HostEvent FarewellRequest();
 platform::HostEvent Signal(int number);
 inline const platform::HostEvent kEnter = Key("\r");
 

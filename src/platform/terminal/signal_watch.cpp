@@ -1,14 +1,12 @@
 #include "platform/terminal/signal_watch.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cassert>
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstring>
 
@@ -139,21 +137,6 @@ bool SignalWatch::TakeBreak() {
   if (breaks == 0) return false;
   breaks = 0;
   return true;
-}
-
-bool SignalWatch::Pending() const {
-  return terminating != 0 || breaks != 0;
-}
-
-void SignalWatch::SleepUnlessSignalled(int milliseconds) {
-  using Clock = std::chrono::steady_clock;
-  const Clock::time_point end = Clock::now() + std::chrono::milliseconds(milliseconds);
-  while (!Pending()) {
-    auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now()).count();
-    if (left <= 0) return;
-    pollfd wake{wakeRead, POLLIN, 0};
-    if (poll(&wake, 1, static_cast<int>(left)) > 0) Drain();
-  }
 }
 
 }  // namespace platform

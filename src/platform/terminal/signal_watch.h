@@ -34,10 +34,6 @@ class SignalWatch {
   int TerminatingSignal() const;
   // True once for every SIGINT.
   bool TakeBreak();
-  bool Pending() const;
-
-  // Sleeps until the time is up or a signal arrives.
-  void SleepUnlessSignalled(int milliseconds);
 };
 
 }  // namespace platform

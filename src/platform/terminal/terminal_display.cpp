@@ -1,5 +1,6 @@
 #include "platform/terminal/terminal_display.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/cp437.h"
@@ -19,13 +20,40 @@ void CentreLine(int row, const std::string& text) {
   mvaddnstr(row, column, text.c_str(), COLS);
 }
 
+constexpr std::uint8_t kFirstLine = 179;
+constexpr std::uint8_t kLastLine = 218;
+
+// The box-drawing codes 179-218 as the nearest glyph of the terminal's
+// line-drawing set: single lines stand in for double ones, which that set
+// lacks. Where terminfo describes no such set, ncurses gives ASCII. Only
+// valid once curses has started.
+chtype LineDrawingGlyph(std::uint8_t code) {
+  const std::array<chtype, kLastLine - kFirstLine + 1> lines{
+      // │ ┤ ╡ ╢ ╖ ╕ ╣ ║ ╗ ╝ ╜ ╛ ┐
+      ACS_VLINE, ACS_RTEE, ACS_RTEE, ACS_RTEE, ACS_URCORNER, ACS_URCORNER, ACS_RTEE, ACS_VLINE,
+      ACS_URCORNER, ACS_LRCORNER, ACS_LRCORNER, ACS_LRCORNER, ACS_URCORNER,
+      // └ ┴ ┬ ├ ─ ┼ ╞ ╟ ╚ ╔ ╩ ╦ ╠ ═ ╬ ╧
+      ACS_LLCORNER, ACS_BTEE, ACS_TTEE, ACS_LTEE, ACS_HLINE, ACS_PLUS, ACS_LTEE, ACS_LTEE,
+      ACS_LLCORNER, ACS_ULCORNER, ACS_BTEE, ACS_TTEE, ACS_LTEE, ACS_HLINE, ACS_PLUS, ACS_BTEE,
+      // ╨ ╤ ╥ ╙ ╘ ╒ ╓ ╫ ╪ ┘ ┌
+      ACS_BTEE, ACS_TTEE, ACS_TTEE, ACS_LLCORNER, ACS_LLCORNER, ACS_ULCORNER, ACS_ULCORNER,
+      ACS_PLUS, ACS_PLUS, ACS_LRCORNER, ACS_ULCORNER};
+  return lines[code - kFirstLine];
+}
+
 }  // namespace
 
-TerminalDisplay::TerminalDisplay(bool unicode) {
+TerminalDisplay::TerminalDisplay(Glyphs glyphs, bool colour) : colour_(colour) {
   for (std::size_t code = 0; code < glyphs_.size(); ++code) {
     auto byte = static_cast<std::uint8_t>(code);
-    glyphs_[code] = unicode ? static_cast<wchar_t>(cp437::ToUnicode(byte))
-                            : static_cast<wchar_t>(cp437::AsciiFallback(byte));
+    if (glyphs == Glyphs::unicode) {
+      glyphs_[code] = {static_cast<wchar_t>(cp437::ToUnicode(byte)), A_NORMAL};
+    } else if (glyphs == Glyphs::lineDrawing && byte >= kFirstLine && byte <= kLastLine) {
+      const chtype line = LineDrawingGlyph(byte);
+      glyphs_[code] = {static_cast<wchar_t>(line & A_CHARTEXT), line & A_ATTRIBUTES};
+    } else {
+      glyphs_[code] = {static_cast<wchar_t>(cp437::AsciiFallback(byte)), A_NORMAL};
+    }
   }
 }
 
@@ -34,7 +62,7 @@ void TerminalDisplay::Show(const TextScreen& screen) {
   if (now == shown_) return;
   if (now.height != shown_.height || now.width != shown_.width) erase();
   shown_ = now;
-  if (LINES < TextScreen::kRows || COLS < TextScreen::kColumns) {
+  if (TooSmall()) {
     DrawTooSmallNotice();
   } else {
     int top = (LINES - TextScreen::kRows) / 2;
@@ -51,6 +79,10 @@ void TerminalDisplay::Resized() {
   const TextScreen* screen = shown_.screen;
   shown_ = {};
   if (screen != nullptr) Show(*screen);
+}
+
+bool TerminalDisplay::TooSmall() {
+  return LINES < TextScreen::kRows || COLS < TextScreen::kColumns;
 }
 
 void TerminalDisplay::DrawPage(const TextScreen& screen, int top, int left) {
@@ -72,11 +104,12 @@ void TerminalDisplay::DrawCursor(const TextScreen& screen, int top, int left) {
 
 void TerminalDisplay::DrawTooSmallNotice() {
   attrset(A_NORMAL);
-  int row = LINES / 2 - 1;
+  int row = std::max(0, (LINES - 4) / 2);
   CentreLine(row, "Please make the window larger:");
   CentreLine(row + 1, "Tirvo needs 80 x 25 characters,");
   CentreLine(row + 2,
              "this window has " + std::to_string(COLS) + " x " + std::to_string(LINES) + ".");
+  CentreLine(row + 3, std::string("Press ") + kLeaveKey + " to leave Tirvo.");
   SetCursorVisible(false);
 }
 
@@ -87,10 +120,12 @@ void TerminalDisplay::SetCursorVisible(bool visible) {
 }
 
 cchar_t TerminalDisplay::CellGlyph(const Cell& cell) {
-  const wchar_t text[2] = {glyphs_[cell.character], L'\0'};
+  const Glyph& shape = glyphs_[cell.character];
+  const wchar_t text[2] = {shape.character, L'\0'};
   Look look = LookOf(cell.colour);
   cchar_t glyph{};
-  setcchar(&glyph, text, look.attributes, static_cast<short>(look.pair), nullptr);
+  setcchar(&glyph, text, look.attributes | shape.attributes, static_cast<short>(look.pair),
+           nullptr);
   return glyph;
 }
 
@@ -102,6 +137,7 @@ TerminalDisplay::Look TerminalDisplay::LookOf(std::uint8_t colour) {
   // bright foreground is bold and a bright background is the dark one.
   const bool sixteen = COLORS >= 16;
   Look look{(brightForeground && !sixteen) ? A_BOLD : A_NORMAL, 0};
+  if (!colour_) return {A_NORMAL, 0};
   if (!has_colors()) return look;
   int& pair = pairs_[colour];
   if (pair == 0) {

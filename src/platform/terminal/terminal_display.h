@@ -11,22 +11,37 @@
 
 namespace platform {
 
+// How the code page's glyphs reach the terminal.
+enum class Glyphs {
+  unicode,      // as themselves
+  lineDrawing,  // box drawing through the terminal's own line-drawing set
+  ascii,        // as the ASCII stand-ins
+};
+
 class TerminalDisplay {
  public:
-  // `unicode`: the terminal shows the code page's glyphs, not the ASCII
-  // stand-ins. Needs curses started.
-  explicit TerminalDisplay(bool unicode);
+  // `colour` false: the terminal's own colours, no attribute. Needs curses
+  // started.
+  TerminalDisplay(Glyphs glyphs, bool colour);
 
   // Draws the screen's shown page and cursor unless the terminal already
   // shows them. `screen` must outlive later calls of Resized().
   void Show(const TextScreen& screen);
   // Draws the last screen again for the terminal's new size.
   void Resized();
+  // The window cannot hold the screen: the notice stands in its place.
+  static bool TooSmall();
+  // The key the notice names for leaving Tirvo (upper or lower case).
+  static constexpr char kLeaveKey = 'Q';
 
  private:
   struct Look {
     attr_t attributes;
     int pair;
+  };
+  struct Glyph {
+    wchar_t character;
+    attr_t attributes;  // the line-drawing set's, where it draws the glyph
   };
   struct Shown {
     const TextScreen* screen = nullptr;
@@ -44,7 +59,8 @@ class TerminalDisplay {
   cchar_t CellGlyph(const Cell& cell);
   Look LookOf(std::uint8_t colour);
 
-  std::array<wchar_t, 256> glyphs_{};
+  std::array<Glyph, 256> glyphs_{};
+  const bool colour_;
   std::array<int, 256> pairs_{};  // colour pair by cell colour, 0 until made
   Shown shown_;
   int cursorVisible_ = -1;  // as last set with curs_set; -1 before that

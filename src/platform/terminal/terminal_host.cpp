@@ -10,8 +10,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <cerrno>
 #include <chrono>
-#include <cmath>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -29,8 +31,6 @@ namespace platform {
 namespace {
 
 constexpr auto kPresentInterval = std::chrono::milliseconds(100);
-constexpr double kTicksPerSecond = 18.2;
-constexpr double kLongestTone = 65535;  // ticks: the PC's own limit
 // ncurses waits this long after an Esc for the rest of a key sequence.
 constexpr int kEscapeDelay = 25;
 
@@ -46,6 +46,19 @@ std::string BellSequence(int hertz, int milliseconds) {
 }
 constexpr const char* kBellReset = "\033[10]\033[11]";
 
+// NO_COLOR, set and not empty, asks for the terminal's own colours.
+bool ColourWanted() {
+  const char* noColour = std::getenv("NO_COLOR");
+  return noColour == nullptr || *noColour == '\0';
+}
+
+// Outside UTF-8 the lines come from the terminal's line-drawing set, except
+// on the Linux console, which ignores the switch to it in its UTF-8 mode.
+Glyphs GlyphsForTerminal(bool linuxConsole) {
+  if (LocaleIsUtf8()) return Glyphs::unicode;
+  return linuxConsole ? Glyphs::ascii : Glyphs::lineDrawing;
+}
+
 // raw(), not cbreak(): Ctrl+C, Ctrl+S and Ctrl+Z are keys, not job control.
 void StartCurses() {
   raw();
@@ -57,13 +70,24 @@ void StartCurses() {
   intrflush(stdscr, FALSE);
   set_escdelay(kEscapeDelay);
   curs_set(0);
-  if (has_colors()) start_color();
+  if (has_colors() && ColourWanted()) start_color();
 }
 
 std::string Capability(const char* name) {
   char* value = tigetstr(name);
   if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
   return value;
+}
+
+// While the window cannot show the screen no key reaches the program, which
+// would act unseen; the key the notice names leaves through the farewell.
+std::optional<HostEvent> Admitted(std::optional<HostEvent> event) {
+  if (!event || !TerminalDisplay::TooSmall()) return event;
+  const bool leave =
+      event->kind == HostEvent::Kind::key && event->key.size() == 1 &&
+      std::toupper(static_cast<unsigned char>(event->key[0])) == TerminalDisplay::kLeaveKey;
+  if (leave) return HostEvent{HostEvent::Kind::farewell, {}, 0};
+  return std::nullopt;
 }
 
 // The terminal host as ncurses drives it.
@@ -76,19 +100,18 @@ class CursesHost final : public TerminalHost {
 
   void Restore() override;
   void Present(const TextScreen& screen, bool waiting) override;
-  HostEvent NextEvent(bool wait) override;
+  HostEvent NextEvent(Deadline deadline, Watched watched) override;
   void Beep() override;
-  void Tone(int hertz, double ticks) override;
-  void Sleep(int milliseconds) override;
   TimeOfDay Now() override;
   std::string FileSystemName(const std::string& cp437Name) override;
   std::unique_ptr<PrintJob> StartPrintJob() override;
 
  private:
-  enum class Input { ready, none, ended };
+  enum class Input { ready, none, ended, watchedReady };
 
+  void StartSound(int hertz, double ticks, int milliseconds) override;
   std::string LeaveFullScreenOutput() const;
-  Input WaitForInput(bool wait);
+  Input WaitForInput(Deadline deadline, Watched watched);
 
   SCREEN* terminal_;
   SignalWatch signals_;
@@ -122,7 +145,9 @@ std::unique_ptr<TerminalHost> TerminalHost::Open() {
 }
 
 CursesHost::CursesHost(SCREEN* terminal, const termios& startModes)
-    : terminal_(terminal), display_(LocaleIsUtf8()), linuxConsole_(IsLinuxConsole()) {
+    : terminal_(terminal),
+      display_(GlyphsForTerminal(IsLinuxConsole()), ColourWanted()),
+      linuxConsole_(IsLinuxConsole()) {
   signals_.WatchResizes();
   signals_.PrepareCrashRestore(startModes, LeaveFullScreenOutput());
 }
@@ -155,34 +180,57 @@ void CursesHost::Present(const TextScreen& screen, bool waiting) {
   display_.Show(screen);
 }
 
-HostEvent CursesHost::NextEvent(bool wait) {
+HostEvent CursesHost::NextEvent(Deadline deadline, Watched watched) {
   for (;;) {
     if (int signal = signals_.TerminatingSignal()) return {HostEvent::Kind::terminate, {}, signal};
     if (signals_.TakeBreak()) return {HostEvent::Kind::breakKey, {}, 0};
-    if (inputEnded_) return {HostEvent::Kind::terminate, {}, SIGHUP};
+    if (inputEnded_) return {HostEvent::Kind::hangUp, {}, 0};
 
     wint_t key = 0;
+    errno = 0;
     int status = wget_wch(stdscr, &key);
     if (status != ERR) {
       if (status == KEY_CODE_YES && key == KEY_RESIZE) {
         display_.Resized();
         continue;
       }
-      if (std::optional<HostEvent> event = DecodeKey(status, key)) return *event;
+      if (std::optional<HostEvent> event = Admitted(DecodeKey(status, key))) return *event;
       continue;
     }
-    if (!wait) return {};
-    if (WaitForInput(wait) == Input::ended) inputEnded_ = true;
+    if (errno == EIO) {
+      inputEnded_ = true;
+      continue;
+    }
+    // A poll of the keyboard alone costs no more than the read above.
+    if (watched.fd < 0 && SteadyMilliseconds() >= deadline) return {};
+    switch (WaitForInput(deadline, watched)) {
+      case Input::watchedReady:
+        return {HostEvent::Kind::ready, {}, 0};
+      case Input::ended:
+        inputEnded_ = true;
+        break;
+      case Input::none:
+        if (SteadyMilliseconds() >= deadline) return {};
+        break;
+      case Input::ready:
+        break;
+    }
   }
 }
 
-CursesHost::Input CursesHost::WaitForInput(bool wait) {
-  std::array<pollfd, 2> watched{
-      {{STDIN_FILENO, POLLIN, 0}, {signals_.WakeDescriptor(), POLLIN, 0}}};
-  if (poll(watched.data(), watched.size(), wait ? -1 : 0) <= 0) return Input::none;
-  if ((watched[1].revents & POLLIN) != 0) signals_.Drain();
-  const short input = watched[0].revents;
+CursesHost::Input CursesHost::WaitForInput(Deadline deadline, Watched watched) {
+  std::array<pollfd, 3> polled{{{STDIN_FILENO, POLLIN, 0},
+                                {signals_.WakeDescriptor(), POLLIN, 0},
+                                {watched.fd, watched.events, 0}}};
+  int timeout = -1;
+  if (deadline != kNoDeadline) {
+    timeout = static_cast<int>(std::clamp(deadline - SteadyMilliseconds(), 0LL, 1LL * INT_MAX));
+  }
+  if (poll(polled.data(), polled.size(), timeout) <= 0) return Input::none;
+  if ((polled[1].revents & POLLIN) != 0) signals_.Drain();
+  const short input = polled[0].revents;
   if ((input & (POLLHUP | POLLERR | POLLNVAL)) != 0) return Input::ended;
+  if (polled[2].revents != 0) return Input::watchedReady;
   if ((input & POLLIN) == 0) return Input::none;
   // Readable with no byte to read is the end of input; bytes that make no key
   // (a stray 8-bit byte) are only read and dropped.
@@ -197,18 +245,10 @@ void CursesHost::Beep() {
   beep();
 }
 
-void CursesHost::Tone(int hertz, double ticks) {
-  const double seconds = std::clamp(ticks, 0.0, kLongestTone) / kTicksPerSecond;
-  const int milliseconds = static_cast<int>(std::lround(seconds * 1000));
-  if (hertz > 0) {
-    if (linuxConsole_) putp(BellSequence(hertz, milliseconds).c_str());
-    beep();
-  }
-  Sleep(milliseconds);
-}
-
-void CursesHost::Sleep(int milliseconds) {
-  signals_.SleepUnlessSignalled(milliseconds);
+void CursesHost::StartSound(int hertz, double, int milliseconds) {
+  if (hertz <= 0) return;
+  if (linuxConsole_) putp(BellSequence(hertz, milliseconds).c_str());
+  beep();
 }
 
 TimeOfDay CursesHost::Now() {

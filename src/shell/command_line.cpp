@@ -1,0 +1,58 @@
+#include "shell/command_line.h"
+
+#include <algorithm>
+
+namespace shell {
+
+namespace {
+
+constexpr int kBadArgument = 2;
+
+constexpr const char* kUsage =
+    "Usage: tirvo [--help | --version]\n"
+    "\n"
+    "Tirvo is an interactive lottery number picker for an 80 x 25 colour text\n"
+    "console: it counts the combinations and odds of a lottery game, wheels key\n"
+    "numbers, generates up to 100 random games, lists, prints and saves them,\n"
+    "and checks a saved file against the numbers drawn.\n"
+    "\n"
+    "Keys: G, V, C and E at the main menu generate, view, check and exit;\n"
+    "Ctrl+C returns to the menu from anywhere; F10 types the winning numbers\n"
+    "of the last check; in a window smaller than 80 x 25, Q leaves Tirvo.\n"
+    "Games are saved to TIRVO.DTA in the current directory unless another\n"
+    "name is typed. NO_COLOR, set and not empty, keeps the terminal's colours.\n"
+    "\n"
+    "  -h, --help     show this help and leave\n"
+    "  -V, --version  show the version and leave\n"
+    "\n"
+    "Exit status: 0 after the farewell or a failure Tirvo reports on leaving;\n"
+    "1 when this help or the version cannot be written; 2 for an unknown\n"
+    "argument or without a terminal Tirvo can use; 128 + n when ended by\n"
+    "signal n. See man tirvo for the whole manual.\n";
+
+bool IsHelp(const std::string& argument) {
+  return argument == "--help" || argument == "-h";
+}
+
+bool IsVersion(const std::string& argument) {
+  return argument == "--version" || argument == "-V";
+}
+
+}  // namespace
+
+CommandLineAnswer ReadCommandLine(const std::vector<std::string>& arguments) {
+  auto unknown = std::find_if(arguments.begin(), arguments.end(), [](const std::string& argument) {
+    return !IsHelp(argument) && !IsVersion(argument);
+  });
+  if (unknown != arguments.end()) {
+    return {false,
+            {},
+            "tirvo: unknown argument '" + *unknown + "' (tirvo --help lists what it takes)\n",
+            kBadArgument};
+  }
+  if (arguments.empty()) return {};
+  if (IsHelp(arguments.front())) return {false, kUsage, {}, 0};
+  return {false, std::string("tirvo ") + TIRVO_VERSION + "\n", {}, 0};
+}
+
+}  // namespace shell

@@ -1,0 +1,174 @@
+// The manners of a full-screen terminal program: a window too small to show
+// the screen takes no keys but the one that leaves, NO_COLOR keeps the
+// terminal's colours, and outside UTF-8 lines come from the terminal's own
+// line-drawing set.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "e2e/screen_checks.h"
+#include "e2e/tmux_session.h"
+
+namespace e2e {
+namespace {
+
+const std::string kGoodbye = "Goodbye and Good luck! Returning to system.";
+const std::string kMenu = "<E>xit to DOS";
+
+bool HasRowWith(const Rows& rows, const std::string& text) {
+  for (const std::string& row : rows) {
+    if (row.find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+class TirvoInASmallWindow : public testing::Test {
+ protected:
+  void SetUp() override {
+    session.StartTirvo();
+    ASSERT_TRUE(session.WaitForText(kMenu)) << Dump(session.Screen());
+    ASSERT_TRUE(session.WaitUntilIdle());
+  }
+
+  // 80 x 24, the default size of many terminals.
+  void Shrink() {
+    session.Resize(80, 24);
+    ASSERT_TRUE(session.WaitForText("this window has 80 x 24.")) << Dump(session.Screen());
+  }
+
+  TmuxSession session;
+};
+
+TEST_F(TirvoInASmallWindow, TakesNoKeysAndComesBackAsItWas) {
+  const Rows menu = session.StyledScreen();
+  Shrink();
+  EXPECT_TRUE(HasRowWith(session.Screen(), "Tirvo needs 80 x 25 characters,"));
+  EXPECT_TRUE(HasRowWith(session.Screen(), "Press Q to leave Tirvo."));
+  const Rows notice = session.Screen();
+
+  // Keys typed blind: a choice, the exit choice, a break key, a line's end.
+  for (const char* key : {"g", "e", "C-c", "Enter", "v", "1"}) {
+    session.SendKeys({key});
+    ASSERT_TRUE(session.WaitUntilIdle()) << key;
+    EXPECT_EQ(session.Screen(), notice) << "after " << key << Dump(session.Screen());
+  }
+
+  session.Resize(80, 25);
+  EXPECT_TRUE(session.WaitUntil([&] { return session.StyledScreen() == menu; }))
+      << Dump(session.StyledScreen());
+  // And the program goes on taking keys.
+  session.SendKeys({"e"});
+  EXPECT_EQ(session.WaitForExitStatus(), 0);
+}
+
+// At the menu and in a half-typed line, upper or lower case.
+TEST(TirvoInASmallWindowLeaving, TheNamedKeyLeavesThroughTheFarewellWithStatus0) {
+  struct Place {
+    const char* name;
+    std::vector<std::string> keys;
+    const char* shown;
+    const char* leaveKey;
+  };
+  for (const Place& place :
+       {Place{"the menu", {}, kMenu.c_str(), "q"},
+        Place{"a half-typed line", {"g", "4"}, "Highest valid number in game", "Q"}}) {
+    SCOPED_TRACE(place.name);
+    TmuxSession session;
+    session.StartTirvo();
+    ASSERT_TRUE(session.WaitForText(kMenu)) << Dump(session.Screen());
+    if (!place.keys.empty()) session.SendKeys(place.keys);
+    ASSERT_TRUE(session.WaitForText(place.shown)) << Dump(session.Screen());
+    ASSERT_TRUE(session.WaitUntilIdle());
+    session.Resize(80, 24);
+    ASSERT_TRUE(session.WaitForText("Press Q to leave Tirvo.")) << Dump(session.Screen());
+    session.SendKeys({place.leaveKey});
+    EXPECT_EQ(session.WaitForExitStatus(), 0);
+    EXPECT_EQ(session.LastLineLeftInTheShell(), kGoodbye);
+    ExpectTerminalRestored(session);
+  }
+}
+
+// Set and not empty: no colour pair and no attribute anywhere, also where
+// the terminal has 8 colours and a bright one would be bold. Empty: colours.
+TEST(TirvoWithNoColor, ShowsTheTerminalsOwnColoursAndNoBold) {
+  struct Case {
+    std::string noColor;
+    std::string term;
+    bool coloured;
+  };
+  for (const Case& c : {Case{"1", "xterm-256color", false}, Case{"yes", "xterm", false},
+                        Case{"", "xterm-256color", true}}) {
+    SCOPED_TRACE("NO_COLOR='" + c.noColor + "' TERM=" + c.term);
+    TmuxSession session;
+    session.StartTirvo({"NO_COLOR=" + c.noColor, "TERM=" + c.term});
+    ASSERT_TRUE(session.WaitForText(kMenu)) << Dump(session.Screen());
+    // Into a dialogue too, whose question is on the work page.
+    session.SendKeys({"g"});
+    ASSERT_TRUE(session.WaitForText("Highest valid number in game")) << Dump(session.Screen());
+    ASSERT_TRUE(session.WaitUntilIdle());
+    const Rows styled = session.StyledScreen();
+    EXPECT_EQ(HasRowWith(styled, "{"), c.coloured) << Dump(styled);
+  }
+}
+
+// The frame of the start screen outside UTF-8: the double lines as the
+// single ones of the terminal's set; ASCII where there is no set to use.
+TEST(TirvoOutsideUtf8, DrawsTheFrameWithTheTerminalsLines) {
+  struct Case {
+    std::string term;
+    std::vector<std::string> frame;  // rows 1, 2 and 9
+  };
+  const std::vector<Case> cases{
+      {"xterm-256color",
+       {"┌" + Repeat("─", 78) + "┐", "│" + std::string(78, ' ') + "│",
+        "├" + Repeat("─", 78) + "┤"}},
+      // No line-drawing set in its terminfo entry.
+      {"xterm-r5",
+       {"+" + std::string(78, '-') + "+", "|" + std::string(78, ' ') + "|",
+        "+" + std::string(78, '-') + "+"}},
+      // The Linux console ignores the switch to the set in its UTF-8 mode.
+      {"linux",
+       {"+" + std::string(78, '-') + "+", "|" + std::string(78, ' ') + "|",
+        "+" + std::string(78, '-') + "+"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("TERM=" + c.term);
+    TmuxSession session;
+    session.StartTirvo({"LC_ALL=C", "TERM=" + c.term});
+    ASSERT_TRUE(session.WaitForText(kMenu)) << Dump(session.Screen());
+    ASSERT_TRUE(session.WaitUntilIdle());
+    const Rows rows = session.LineDrawnScreen();
+    ASSERT_EQ(rows.size(), 25u) << Dump(rows);
+    EXPECT_EQ(rows[0], c.frame[0]) << Dump(rows);
+    EXPECT_EQ(rows[1], c.frame[1]) << Dump(rows);
+    EXPECT_EQ(rows[8], c.frame[2]) << Dump(rows);
+  }
+}
+
+// Every box-drawing code of a game read from a file, whoever wrote it,
+// comes out as its nearest line of the set.
+TEST(TirvoOutsideUtf8, DrawsEveryBoxCharacterOfAGameWithTheTerminalsLines) {
+  TmuxSession session;
+  std::string game;
+  for (int code = 179; code <= 218; ++code) game += static_cast<char>(code);
+  std::ofstream(session.Directory() + "/BOX.DTA", std::ios::binary)
+      << " 49            6 \r\n\"" << game << "\"\r\n";
+  session.StartTirvo({"LC_ALL=C"});
+  ASSERT_TRUE(session.WaitForText(kMenu)) << Dump(session.Screen());
+  session.SendKeys({"v"});
+  ASSERT_TRUE(session.WaitForText("(Press RETURN to quit)")) << Dump(session.Screen());
+  session.SendKeys({"BOX.DTA", "Enter"});
+  ASSERT_TRUE(session.WaitForText("Output to <S>creen or <P>rinter?")) << Dump(session.Screen());
+  session.SendKeys({"s"});
+  ASSERT_TRUE(session.WaitForText("<Q>uit")) << Dump(session.Screen());
+  ASSERT_TRUE(session.WaitUntilIdle());
+  // │┤╡╢╖╕╣║╗╝╜╛┐└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌
+  const std::string lines = "│┤┤┤┐┐┤│┐┘┘┘┐└┴┬├─┼├├└┌┴┬├─┼┴┴┬┬└└┌┌┼┼┘┌";
+  EXPECT_TRUE(HasRowWith(session.LineDrawnScreen(), lines)) << Dump(session.LineDrawnScreen());
+}
+
+}  // namespace
+}  // namespace e2e
