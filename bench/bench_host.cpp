@@ -1,6 +1,8 @@
 #include "bench_host.h"
 
+#include <chrono>
 #include <ctime>
+#include <thread>
 #include <utility>
 
 #include "platform/failure.h"
@@ -32,9 +34,15 @@ void BenchHost::Present(const platform::TextScreen& screen, bool waiting) {
   if (waiting && observer_) observer_(screen);
 }
 
-// Timed waits take no time.
+// Timed waits take no time, unless sleeps are made real.
 platform::HostEvent BenchHost::NextEvent(platform::Deadline deadline, platform::Watched) {
-  if (deadline != platform::kNoDeadline) return {};
+  if (deadline != platform::kNoDeadline) {
+    if (realSleeps_) {
+      const long long left = deadline - SteadyMilliseconds();
+      if (left > 0) std::this_thread::sleep_for(std::chrono::milliseconds(left));
+    }
+    return {};
+  }
   if (keys_.empty()) return {platform::HostEvent::Kind::terminate, {}, 0};
   const char key = keys_.front();
   keys_.pop_front();

@@ -1,7 +1,8 @@
 #pragma once
 // The outside world of an in-process benchmark: keys from a script, a clock
 // that either moves by a set step at every reading or is the real time of
-// day, sleeps and sounds that take no time, files inside one directory.
+// day, sounds that take no time, sleeps that take none unless asked to,
+// files inside one directory.
 
 #include <deque>
 #include <filesystem>
@@ -26,6 +27,9 @@ class BenchHost final : public platform::Host {
   void ResetClock();
   // Called with the screen whenever the program is about to wait.
   void OnWait(std::function<void(const platform::TextScreen&)> observer);
+  // Makes sleeps really sleep, for measures of processor time on the real
+  // clock: a program that waits for the clock must not spin here.
+  void SleepForReal() { realSleeps_ = true; }
 
   void Present(const platform::TextScreen& screen, bool waiting) override;
   platform::HostEvent NextEvent(platform::Deadline deadline, platform::Watched watched) override;
@@ -42,6 +46,7 @@ class BenchHost final : public platform::Host {
   std::filesystem::path directory_;
   ClockKind clock_;
   long long hundredths_ = 0;
+  bool realSleeps_ = false;
   std::deque<char> keys_;
   std::function<void(const platform::TextScreen&)> observer_;
 };

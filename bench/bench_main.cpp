@@ -19,6 +19,8 @@ namespace {
 constexpr int kStartUpPairs = 31;
 constexpr int kTypicalRuns = 5;
 constexpr int kIdleRuns = 3;
+constexpr int kEchoRuns = 3;
+constexpr int kEchoDigits = 100;
 
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
@@ -49,12 +51,27 @@ class MedianCollector : public benchmark::BenchmarkReporter {
       const std::string& name = run.run_name.function_name;
       if (run.error_occurred) {
         figures[name].error = run.error_message;
-      } else if (run.aggregate_name == "median") {
+      } else if (run.aggregate_name == "median" ||
+                 (run.run_type == Run::RT_Iteration && run.repetitions <= 1)) {
         Progress(name + " done");
         figures[name].cpuMilliseconds = run.GetAdjustedCPUTime();
         figures[name].realMilliseconds = run.GetAdjustedRealTime();
       }
     }
+  }
+
+  // The figure of `name`, or null (and a word on the progress) when it has none.
+  const Figure* Find(const std::string& name) const {
+    auto found = figures.find(name);
+    if (found == figures.end()) {
+      Progress(name + " left out: no result");
+      return nullptr;
+    }
+    if (!found->second.error.empty()) {
+      Progress(name + " left out: " + found->second.error);
+      return nullptr;
+    }
+    return &found->second;
   }
 
   std::map<std::string, Figure> figures;
@@ -91,6 +108,7 @@ struct TerminalSamples {
   std::vector<double> tirvoStartUp, referenceStartUp, tirvoBytes, referenceBytes, referencePeaks;
   std::vector<double> typicalBytes, typicalPeaks, hundredListingBytes;
   std::vector<double> idleMenu, idleLowestNumber, idleDevice, idlePause;
+  std::vector<double> tirvoEcho, referenceEcho, tirvoKeyProcessor, referenceKeyProcessor;
 };
 
 double Number(std::size_t value) {
@@ -134,6 +152,18 @@ void SampleIdleTime(TerminalSamples& samples) {
   }
 }
 
+void SampleKeyEcho(TerminalSamples& samples) {
+  Progress("key to echo at a line entry, Tirvo and the bare echo program in turn");
+  for (int i = 0; i < kEchoRuns; ++i) {
+    const KeyEcho tirvo = MeasureKeyEcho(TIRVO_BINARY, kEchoDigits);
+    const KeyEcho reference = MeasureReferenceKeyEcho(TIRVO_REFERENCE_ECHO, kEchoDigits);
+    samples.tirvoEcho.push_back(tirvo.latencyMilliseconds);
+    samples.referenceEcho.push_back(reference.latencyMilliseconds);
+    samples.tirvoKeyProcessor.push_back(tirvo.processorMicrosecondsPerKey);
+    samples.referenceKeyProcessor.push_back(reference.processorMicrosecondsPerKey);
+  }
+}
+
 TableRow IdleRow(const std::string& place, const std::vector<double>& samples) {
   const double value = Median(samples);
   return {"Idle processor time: " + place,
@@ -149,6 +179,7 @@ std::vector<TableRow> TerminalRows() {
   SampleStartScreens(s);
   SampleTypicalRuns(s);
   SampleIdleTime(s);
+  SampleKeyEcho(s);
   return {
       Compared("Start-up to the complete start screen",
                {Median(s.tirvoStartUp), Median(s.referenceStartUp)}, 2, " ms", 1.25),
@@ -162,7 +193,11 @@ std::vector<TableRow> TerminalRows() {
       IdleRow("device question", s.idleDevice),
       IdleRow("pause", s.idlePause),
       Compared("Peak resident memory: typical run",
-               {Median(s.typicalPeaks), Median(s.referencePeaks)}, 0, " KiB", 1.6),
+               {Median(s.typicalPeaks), Median(s.referencePeaks)}, 0, " KiB", 1.15),
+      Compared("Key to echo at a line entry, median latency",
+               {Median(s.tirvoEcho), Median(s.referenceEcho)}, 3, " ms", 1.25),
+      Compared("Key to echo at a line entry, processor time per key",
+               {Median(s.tirvoKeyProcessor), Median(s.referenceKeyProcessor)}, 1, " µs", 2),
   };
 }
 
@@ -185,20 +220,59 @@ std::vector<TableRow> InProcessRows(const MedianCollector& collector) {
   };
   std::vector<TableRow> rows;
   for (const Figure& figure : figures) {
-    auto found = collector.figures.find(figure.name);
-    if (found == collector.figures.end()) {
-      Progress(std::string(figure.name) + " left out: no result");
-      continue;
-    }
-    const MedianCollector::Figure& f = found->second;
-    if (!f.error.empty()) {
-      Progress(std::string(figure.name) + " left out: " + f.error);
-      continue;
-    }
-    const double value = figure.wallTime ? f.realMilliseconds : f.cpuMilliseconds;
+    const MedianCollector::Figure* f = collector.Find(figure.name);
+    if (f == nullptr) continue;
+    const double value = figure.wallTime ? f->realMilliseconds : f->cpuMilliseconds;
     rows.push_back(Alone(figure.measure, Fixed(value, 3) + " ms"));
   }
   return rows;
+}
+
+// Processor time of one benchmark against another's, side by side.
+void AddCompared(std::vector<TableRow>& rows, const MedianCollector& collector,
+                 const std::string& measure, const char* name, const char* reference, double goal) {
+  const MedianCollector::Figure* f = collector.Find(name);
+  const MedianCollector::Figure* r = collector.Find(reference);
+  if (f == nullptr || r == nullptr) return;
+  rows.push_back(Compared(measure, {f->cpuMilliseconds, r->cpuMilliseconds}, 3, " ms", goal));
+}
+
+std::vector<TableRow> GoalRows(const MedianCollector& collector) {
+  std::vector<TableRow> rows;
+  AddCompared(rows, collector, "Real clock: 100 games of 6 of 49 against 10, processor time",
+              "GenerateOnRealClock/100_games", "GenerateOnRealClock/10_games", 15);
+  if (const MedianCollector::Figure* f = collector.Find("ExhaustedSearch")) {
+    const double share = f->cpuMilliseconds / f->realMilliseconds;
+    rows.push_back(
+        {"Search that finds no further game (1 to 2, two numbers, repeats): "
+         "processor time / wall time",
+         Fixed(100 * share, 1) + " % of a core", Fixed(f->realMilliseconds / 1000, 2) + " s wall",
+         "", "≤ 5 % of a core", Verdict(share <= 0.05)});
+  }
+  AddCompared(rows, collector, "View: 100,000 games of 10, processor time against a plain loop",
+              "ViewLargeFile", "PlainLoopLargeFile", 4);
+  AddCompared(rows, collector,
+              "Check: 100,000 games of 10 against 20 numbers, processor time against a plain loop",
+              "CheckLargeFile", "PlainLoopLargeFile", 5);
+  if (const MedianCollector::Figure* f = collector.Find("ViewEmptyLines")) {
+    const double seconds = f->realMilliseconds / 1000;
+    rows.push_back({"View: 100 MB of empty lines, wall time", Fixed(seconds, 2) + " s", "", "",
+                    "≤ 2 s", Verdict(seconds <= 2)});
+  }
+  return rows;
+}
+
+void PrintMemoryBreakdown(const MemoryBreakdown& memory) {
+  std::cout << "\nResident memory of " << memory.binary << " at the main menu, " << memory.totalKib
+            << " KiB, by mapping (C++ runtime "
+            << (memory.cxxRuntimeShared ? "loaded from libstdc++.so" : "linked into the binary")
+            << "):";
+  const char* separator = " ";
+  for (const auto& [name, kib] : memory.kibByMapping) {
+    std::cout << separator << name << " " << kib << " KiB";
+    separator = ", ";
+  }
+  std::cout << ".\n";
 }
 
 }  // namespace
@@ -212,10 +286,12 @@ int main(int argc, char** argv) {
     bench::Progress("the generator and the check, in process");
     bench::MedianCollector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
-    std::vector<bench::TableRow> inProcess = bench::InProcessRows(collector);
-    rows.insert(rows.end(), inProcess.begin(), inProcess.end());
+    for (const auto& more : {bench::GoalRows(collector), bench::InProcessRows(collector)}) {
+      rows.insert(rows.end(), more.begin(), more.end());
+    }
     std::cout << "Measured on: " << bench::MachineDescription() << "\n\n";
     bench::PrintTable(rows);
+    bench::PrintMemoryBreakdown(bench::MeasureMenuMemory(TIRVO_BINARY));
   } catch (const std::exception& error) {
     std::cerr << "bench: " << error.what() << "\n";
     return 1;

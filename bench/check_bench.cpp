@@ -1,14 +1,18 @@
-// The check of a saved file of 100 games of 10 numbers against 20 winning
-// numbers, the whole menu choice driven as a player drives it: "c", the file
-// name, the numbers, "y", the screen, the closing key.
+// The view and the check of saved files, each menu choice driven as a
+// player drives it, on a host whose keyboard polls find no key: a file of
+// 100 games and one of 100,000 games of 10 numbers checked against 20
+// winning numbers, the large file viewed, a file of 100 MB of empty lines
+// viewed, and the plain loop that reads the large file as the floor.
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <string>
+#include <vector>
 
 #include "bench_host.h"
+#include "plain_match_loop.h"
 #include "platform/pc.h"
+#include "saved_file_maker.h"
 #include "shell/program.h"
 #include "temporary_directory.h"
 
@@ -16,78 +20,108 @@ namespace bench {
 
 namespace {
 
-constexpr int kGames = 100;
-constexpr int kNumbers = 10;
-constexpr int kHighest = 80;
-constexpr int kWinningNumbers = 20;
+constexpr int kHundred = 100;
+constexpr int kLarge = 100'000;
+constexpr std::size_t kEmptyLineBytes = 100'000'000;
 const std::string kFileName = "CHECK.DTA";
-
-std::string Field(int number) {
-  const std::string digits = " " + std::to_string(number);
-  return std::string(4 - digits.size(), ' ') + digits;
-}
-
-// Games of distinct numbers from 1 to 80, in the saved file's format.
-void WriteSavedFile(const std::filesystem::path& path) {
-  std::ofstream file(path, std::ios::binary);
-  file << " 80" << std::string(11, ' ') << " 10 \r\n";
-  unsigned state = 12345;
-  for (int game = 0; game < kGames; ++game) {
-    std::string text;
-    while (static_cast<int>(text.size()) < 4 * kNumbers) {
-      state = state * 1103515245u + 12345u;
-      const std::string field = Field(static_cast<int>((state >> 16) % kHighest) + 1);
-      if (text.find(field) == std::string::npos) text += field;
-    }
-    file << '"' << text << "\"\r\n";
-  }
-}
 
 std::string CheckKeys() {
   std::string keys = "c" + kFileName + "\r";
-  for (int n = 1; n <= kWinningNumbers; ++n) keys += std::to_string(n * 4 - 1) + "\r";
+  for (const std::string& number : TwentyWinningNumbers()) keys += number + "\r";
   return keys + "\r" + "y" + "s" + " ";
 }
 
+std::string ViewKeys() {
+  return "v" + kFileName + "\r" + "s" + "q";
+}
+
+bool RowHas(const platform::TextScreen& screen, int row, const std::string& text) {
+  return screen.RowText(screen.ShownPage(), row).find(text) != std::string::npos;
+}
+
 bool ShowsTheMatchListing(const platform::TextScreen& screen) {
-  const int page = screen.ShownPage();
-  if (screen.RowText(page, 25).find("Press any key to return to opening menu.") ==
-      std::string::npos) {
-    return false;
-  }
+  if (!RowHas(screen, 25, "Press any key to return to opening menu.")) return false;
   for (int row = 1; row < 25; ++row) {
-    if (screen.RowText(page, row).find(" Matches") != std::string::npos) return true;
+    if (RowHas(screen, row, " Matches")) return true;
   }
   return false;
 }
 
-void CheckHundredGames(benchmark::State& state) {
-  TemporaryDirectory directory;
-  WriteSavedFile(directory.Path() / kFileName);
+bool ShowsTheViewChoices(const platform::TextScreen& screen) {
+  return RowHas(screen, 25, "<R>epeat output       <Q>uit");
+}
+
+// Runs the program on `keys` for every iteration; an error unless the
+// screen it waited on at some point was `finished`.
+void RunChoice(benchmark::State& state, const TemporaryDirectory& directory,
+               const std::string& keys, bool (*finished)(const platform::TextScreen&)) {
   BenchHost host(directory.Path(), ClockKind::stepped);
-  bool listed = false;
-  host.OnWait([&listed](const platform::TextScreen& screen) {
-    listed = listed || ShowsTheMatchListing(screen);
-  });
-  const std::string keys = CheckKeys();
+  bool done = false;
+  host.OnWait(
+      [&done, finished](const platform::TextScreen& screen) { done = done || finished(screen); });
   for (auto _ : state) {
-    listed = false;
+    done = false;
     platform::Pc pc(host);
     platform::PcInUse inUse(pc);
     host.Script(keys);
     shell::RunProgram();
-    if (!listed) {
-      state.SkipWithError("the check did not list the games");
+    if (!done) {
+      state.SkipWithError("the listing did not come to its end");
       break;
     }
   }
 }
 
+void CheckHundredGames(benchmark::State& state) {
+  TemporaryDirectory directory;
+  WriteTenNumberGames(directory.Path() / kFileName, kHundred);
+  RunChoice(state, directory, CheckKeys(), ShowsTheMatchListing);
+}
+
+void CheckLargeFile(benchmark::State& state) {
+  TemporaryDirectory directory;
+  WriteTenNumberGames(directory.Path() / kFileName, kLarge);
+  RunChoice(state, directory, CheckKeys(), ShowsTheMatchListing);
+}
+
+void ViewLargeFile(benchmark::State& state) {
+  TemporaryDirectory directory;
+  WriteTenNumberGames(directory.Path() / kFileName, kLarge);
+  RunChoice(state, directory, ViewKeys(), ShowsTheViewChoices);
+}
+
+void ViewEmptyLines(benchmark::State& state) {
+  TemporaryDirectory directory;
+  WriteEmptyLines(directory.Path() / kFileName, kEmptyLineBytes);
+  RunChoice(state, directory, ViewKeys(), ShowsTheViewChoices);
+}
+
+void PlainLoopLargeFile(benchmark::State& state) {
+  TemporaryDirectory directory;
+  const std::string path = (directory.Path() / kFileName).string();
+  WriteTenNumberGames(path, kLarge);
+  const std::vector<std::string> winning = TwentyWinningNumbers();
+  for (auto _ : state) {
+    const PlainCounts counts = CountMatches(path.c_str(), winning, false);
+    benchmark::DoNotOptimize(counts.matches);
+    if (counts.games != kLarge) {
+      state.SkipWithError("the plain loop did not read every game");
+      break;
+    }
+  }
+}
+
+void Repeated(benchmark::internal::Benchmark* benchmark) {
+  benchmark->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+}
+
 }  // namespace
 
-BENCHMARK(CheckHundredGames)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(7)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(CheckHundredGames)->Apply(Repeated);
+BENCHMARK(CheckLargeFile)->Apply(Repeated)->Iterations(1);
+BENCHMARK(ViewLargeFile)->Apply(Repeated)->Iterations(1);
+BENCHMARK(PlainLoopLargeFile)->Apply(Repeated);
+// Tens of seconds today: one run.
+BENCHMARK(ViewEmptyLines)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace bench

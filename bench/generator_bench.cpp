@@ -1,6 +1,7 @@
-// Making 100 games, in the program's own process: processor time with a
-// clock that moves by one hundredth at every reading, wall time with the
-// real clock.
+// Making games, in the program's own process: processor time with a clock
+// that moves by one hundredth at every reading, wall time with the real
+// clock, processor time with the real clock for 10 and for 100 games, and
+// the share of a core that a search finding no further game uses.
 
 #include <benchmark/benchmark.h>
 
@@ -17,29 +18,36 @@ namespace bench {
 
 namespace {
 
-constexpr float kGames = 100;
-
 struct Game {
   float highest;
   float pickCount;
+  float games = 100;
+  float lowest = 1;
+  float allowRepeats = 0;
 };
+
+// Only two numbers: once both stand in the games made, every other game
+// counts as a repeat, and the search for the next runs until it gives up.
+constexpr Game kExhausted{2, 2, 3, 1, 1};
 
 void SetUp(const Game& game) {
   shell::RestartProgram();
   console::RunState.numberField = "    ";
   setup::GameSetupRecord& setup = setup::GameSetup;
   setup.highest = game.highest;
-  setup.lowest = 1;
+  setup.lowest = game.lowest;
   setup.pickCount = game.pickCount;
-  setup.allowRepeats = 0;
+  setup.allowRepeats = game.allowRepeats;
   setup.wheelCount = 0;
-  setup.maxGames = kGames;
-  setup.gamesWanted = kGames;
+  setup.maxGames = game.games;
+  setup.gamesWanted = game.games;
 }
 
-void GenerateHundredGames(benchmark::State& state, Game game, ClockKind clock) {
+// With `realSleeps` the program's own waits take their time, as on a terminal.
+void Generate(benchmark::State& state, Game game, ClockKind clock, bool realSleeps, bool runsOut) {
   TemporaryDirectory directory;
   BenchHost host(directory.Path(), clock);
+  if (realSleeps) host.SleepForReal();
   platform::Pc pc(host);
   platform::PcInUse inUse(pc);
   for (auto _ : state) {
@@ -49,11 +57,25 @@ void GenerateHundredGames(benchmark::State& state, Game game, ClockKind clock) {
     // The screen as the device, then the key that ends "Done. Press any key".
     host.Script("s ");
     generate::GenerateGames();
-    if (setup::GameSetup.gamesWanted != kGames) {
-      state.SkipWithError("fewer than 100 games were made");
+    // A search that runs out stops short of the games asked for.
+    const bool allMade = setup::GameSetup.gamesWanted == game.games;
+    if (allMade == runsOut) {
+      state.SkipWithError(runsOut ? "the search found every game" : "fewer games were made");
       break;
     }
   }
+}
+
+void GenerateHundredGames(benchmark::State& state, Game game, ClockKind clock) {
+  Generate(state, game, clock, false, false);
+}
+
+void GenerateOnRealClock(benchmark::State& state, Game game) {
+  Generate(state, game, ClockKind::real, true, false);
+}
+
+void ExhaustedSearch(benchmark::State& state) {
+  Generate(state, kExhausted, ClockKind::real, true, true);
 }
 
 void Hundred(benchmark::internal::Benchmark* benchmark) {
@@ -77,5 +99,14 @@ BENCHMARK_CAPTURE(GenerateHundredGames, 10_of_80_real, Game{80, 10}, ClockKind::
 BENCHMARK_CAPTURE(GenerateHundredGames, 1_of_100_real, Game{100, 1}, ClockKind::real)
     ->Apply(Hundred)
     ->UseRealTime();
+// Each run sleeps through the half second of the listing's hint.
+BENCHMARK_CAPTURE(GenerateOnRealClock, 10_games, Game{49, 6, 10})->Apply(Hundred)->Iterations(2);
+BENCHMARK_CAPTURE(GenerateOnRealClock, 100_games, Game{49, 6, 100})->Apply(Hundred)->Iterations(2);
+// Its whole run, the listing's hint included; about 5.5 s each.
+BENCHMARK(ExhaustedSearch)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace bench

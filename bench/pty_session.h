@@ -52,6 +52,8 @@ class PtySession {
   std::chrono::nanoseconds ProcessorTime() const;
   // The program's peak resident memory so far, in KiB.
   long PeakResidentKib() const;
+  // The program's process id, for what /proc tells about it.
+  pid_t Pid() const { return pid_; }
 
  private:
   bool ReadOnce(milliseconds wait);

@@ -1,7 +1,10 @@
 #include "terminal_measures.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <vector>
 
@@ -85,7 +88,113 @@ double IdleMillisecondsPerSecond(PtySession& session) {
          std::chrono::duration<double>(kIdle).count();
 }
 
+int CountOf(const TerminalModel& screen, char32_t glyph) {
+  const std::vector<Cell>& cells = screen.Cells();
+  return static_cast<int>(std::count_if(cells.begin(), cells.end(),
+                                        [glyph](const Cell& c) { return c.glyph == glyph; }));
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t middle = values.size() / 2;
+  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// Lets the bytes that follow an echo (cursor moves) arrive before the next key.
+constexpr milliseconds kSettle{5};
+
+KeyEcho EchoDigits(PtySession& session, int digits) {
+  session.WaitForQuiet(kQuiet);
+  std::vector<double> latencies;
+  const std::chrono::nanoseconds before = session.ProcessorTime();
+  for (int i = 0; i < digits; ++i) {
+    const char digit = static_cast<char>('1' + i % 9);
+    const int shown = CountOf(session.Screen(), static_cast<char32_t>(digit));
+    const Clock::time_point typed = Clock::now();
+    session.Type(std::string(1, digit));
+    session.ReadUntil(
+        [&] { return CountOf(session.Screen(), static_cast<char32_t>(digit)) > shown; },
+        "the echo of a digit");
+    latencies.push_back(
+        std::chrono::duration<double, std::milli>(session.LastScreenChange() - typed).count());
+    session.WaitForQuiet(kSettle);
+    session.Type("\x7f");
+    session.ReadUntil(
+        [&] { return CountOf(session.Screen(), static_cast<char32_t>(digit)) == shown; },
+        "a digit taken back");
+    session.WaitForQuiet(kSettle);
+  }
+  const std::chrono::nanoseconds used = session.ProcessorTime() - before;
+  return {Median(latencies),
+          std::chrono::duration<double, std::micro>(used).count() / (2.0 * digits)};
+}
+
+std::string MappingGroup(const std::string& name, const std::string& binary) {
+  if (name == binary) return "the binary";
+  if (name.empty()) return "anonymous";
+  if (name == "[heap]") return "heap";
+  if (name == "[stack]") return "stack";
+  for (const char* library :
+       {"libstdc++", "libncursesw", "libtinfo", "libc.so", "libm.so", "libgcc_s", "ld-linux"}) {
+    if (name.find(library) != std::string::npos) return library;
+  }
+  return "other";
+}
+
 }  // namespace
+
+KeyEcho MeasureKeyEcho(const std::string& tirvo, int digits) {
+  TemporaryDirectory directory;
+  PtySession session(tirvo, directory.Path().string());
+  session.WaitForText("<E>xit to DOS");
+  session.Type("g");
+  session.WaitForText("Highest valid number in game");
+  return EchoDigits(session, digits);
+}
+
+KeyEcho MeasureReferenceKeyEcho(const std::string& reference, int digits) {
+  TemporaryDirectory directory;
+  PtySession session(reference, directory.Path().string());
+  session.ReadUntil([&] { return session.BytesRead() > 0; }, "the first bytes");
+  return EchoDigits(session, digits);
+}
+
+MemoryBreakdown MeasureMenuMemory(const std::string& tirvo) {
+  TemporaryDirectory directory;
+  PtySession session(tirvo, directory.Path().string());
+  session.WaitForText("<E>xit to DOS");
+  session.WaitForQuiet(kQuiet);
+  const std::string proc = "/proc/" + std::to_string(session.Pid());
+  MemoryBreakdown result;
+  result.binary = std::filesystem::read_symlink(proc + "/exe").string();
+  std::map<std::string, long> groups;
+  std::ifstream smaps(proc + "/smaps");
+  std::string group;
+  for (std::string line; std::getline(smaps, line);) {
+    std::istringstream fields(line);
+    std::string first;
+    fields >> first;
+    if (first == "Rss:") {
+      long kib = 0;
+      fields >> kib;
+      groups[group] += kib;
+      result.totalKib += kib;
+    } else if (first.find('-') != std::string::npos && first.back() != ':') {
+      // A mapping's header: range, permissions, offset, device, inode, name.
+      std::string permissions, offset, device, inode, name;
+      fields >> permissions >> offset >> device >> inode;
+      std::getline(fields >> std::ws, name);
+      group = MappingGroup(name, result.binary);
+      if (name.find("libstdc++.so") != std::string::npos) result.cxxRuntimeShared = true;
+    }
+  }
+  for (const char* name : {"the binary", "heap", "libstdc++", "libncursesw", "libtinfo", "libc.so",
+                           "libm.so", "libgcc_s", "ld-linux", "stack", "anonymous", "other"}) {
+    auto found = groups.find(name);
+    if (found != groups.end()) result.kibByMapping.emplace_back(name, found->second);
+  }
+  return result;
+}
 
 bool IsTheStartScreen(const std::string& text) {
   return text == kStartScreenText;

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstddef>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace bench {
 
@@ -39,6 +41,27 @@ struct Idle {
   double pause;
 };
 Idle MeasureIdle(const std::string& tirvo);
+
+// A key typed at a line entry and its echo: single digits, each followed,
+// once it shows, by a backspace that takes it back.
+struct KeyEcho {
+  double latencyMilliseconds;          // median, from the write of a digit to its echo
+  double processorMicrosecondsPerKey;  // over the whole burst, backspaces included
+};
+// Tirvo at the highest-number question of "g".
+KeyEcho MeasureKeyEcho(const std::string& tirvo, int digits);
+// The bare echo program, from its first screen.
+KeyEcho MeasureReferenceKeyEcho(const std::string& reference, int digits);
+
+// Resident memory of Tirvo at the main menu, by the mappings of its address
+// space: the binary, heap, libraries, stack, anonymous and the rest.
+struct MemoryBreakdown {
+  std::vector<std::pair<std::string, long>> kibByMapping;
+  long totalKib = 0;
+  bool cxxRuntimeShared = false;  // libstdc++.so is mapped
+  std::string binary;
+};
+MemoryBreakdown MeasureMenuMemory(const std::string& tirvo);
 
 // True when `text` (rows as UTF-8 lines) is the tests' golden start screen.
 bool IsTheStartScreen(const std::string& text);

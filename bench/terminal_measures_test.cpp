@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -58,6 +59,32 @@ TEST(TypicalRunMeasure, GoesAllTheWayAndSavesTheTenGames) {
   EXPECT_GT(run.listingBytes, 0u);
   EXPECT_GT(run.bytes, run.listingBytes);
   EXPECT_GT(run.peakKib, 0);
+}
+
+// The measure itself waits for every echo and every erasure it counts.
+TEST(KeyEchoMeasure, SeesEachDigitEchoedAndTakenBackByBothPrograms) {
+  for (const KeyEcho echo :
+       {MeasureKeyEcho(TIRVO_BINARY, 5), MeasureReferenceKeyEcho(TIRVO_REFERENCE_ECHO, 5)}) {
+    EXPECT_GT(echo.latencyMilliseconds, 0);
+    EXPECT_GT(echo.processorMicrosecondsPerKey, 0);
+  }
+}
+
+TEST(MenuMemoryMeasure, AccountsEveryResidentKibToAMapping) {
+  const MemoryBreakdown memory = MeasureMenuMemory(TIRVO_BINARY);
+  EXPECT_EQ(memory.binary, std::filesystem::canonical(TIRVO_BINARY).string());
+  long sum = 0;
+  bool binary = false;
+  bool libstdcxx = false;
+  for (const auto& [name, kib] : memory.kibByMapping) {
+    sum += kib;
+    binary = binary || (name == "the binary" && kib > 0);
+    libstdcxx = libstdcxx || name == "libstdc++";
+  }
+  EXPECT_TRUE(binary);
+  EXPECT_GT(memory.totalKib, 0);
+  EXPECT_EQ(sum, memory.totalKib);
+  EXPECT_EQ(memory.cxxRuntimeShared, libstdcxx);
 }
 
 }  // namespace
