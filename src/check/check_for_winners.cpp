@@ -1,6 +1,7 @@
 #include "check/check_for_winners.h"
 
 #include "check/saved_games.h"
+#include "check/winning_fields.h"
 #include "check/winning_numbers.h"
 #include "console/console.h"
 #include "console/pc_services.h"
@@ -33,22 +34,10 @@ void WriteHeader() {
   listing.EndLine();
 }
 
-// A winning number counts where it stands between blanks, so 7 is never
-// found inside 17; the blanks added around the game let the first and the
-// last field count too.
-int CountMatches(const std::string& game) {
-  const std::string fields = " " + game + " ";
-  int matches = 0;
-  for (int slot = 1; slot <= RunState.winningCount; ++slot) {
-    const std::string& number = RunState.winningNumbers[static_cast<std::size_t>(slot)];
-    if (fields.find(" " + number + " ") != std::string::npos) ++matches;
-  }
-  return matches;
-}
-
-void WriteMatchLine(const std::string& game) {
-  const float matches = static_cast<float>(CountMatches(game));
-  RunState.outputChannel.Write(console::CentreText(" " + game + " " + std::string(6, ' ') +
+void WriteMatchLine(std::string_view game, const WinningFields& winning) {
+  const float matches = static_cast<float>(winning.CountIn(game));
+  RunState.outputChannel.Write(console::CentreText(" " + std::string(game) + " " +
+                                                   std::string(6, ' ') +
                                                    console::NumberText(matches) + " Matches"));
   RunState.outputChannel.EndLine();
   generate::PauseIfKeyPressed();
@@ -61,7 +50,9 @@ void CheckForWinners() {
   generate::OpenListing();
   WriteHeader();
   console::LoadSoftKey(F10Text());
-  while (std::optional<std::string> game = NextGame()) WriteMatchLine(*game);
+  const WinningFields winning(std::span(RunState.winningNumbers)
+                                  .subspan(1, static_cast<std::size_t>(RunState.winningCount)));
+  while (std::optional<std::string_view> game = NextGame()) WriteMatchLine(*game, winning);
   RunState.outputChannel.EndLine();
   if (!generate::FinishListing()) return;
   console::Locate(console::kMessageRow, 1);

@@ -1,6 +1,5 @@
 #include "check/saved_games.h"
 
-#include "console/pc_services.h"
 #include "console/run_state.h"
 #include "generate/saved_file.h"
 #include "setup/game_setup.h"
@@ -15,16 +14,13 @@ void ReadHeading() {
   setup::GameSetup.pickCount = heading.pickCount;
 }
 
-// Skipping is a step boundary too: a long file without games still gives
-// way to a break key.
-std::optional<std::string> NextGame() {
-  while (!RunState.inputChannel.AtEnd()) {
-    console::CheckForBreak();
-    if (std::optional<std::string> game = generate::GameOfLine(RunState.inputChannel.ReadLine())) {
-      return game;
-    }
-  }
-  return std::nullopt;
+// Lines without a double quote hold no game; the channel passes over them
+// a block at a time, and every block it reads is a step boundary, so a long
+// file without games still gives way to a break key.
+std::optional<std::string_view> NextGame() {
+  platform::InputChannel& file = RunState.inputChannel;
+  if (!file.SkipLinesWithout('"')) return std::nullopt;
+  return generate::GameOfLine(file.ReadLineInPlace());
 }
 
 }  // namespace check

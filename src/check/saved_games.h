@@ -2,14 +2,14 @@
 // Reading the open saved file: its heading, then its games.
 
 #include <optional>
-#include <string>
+#include <string_view>
 
 namespace check {
 
 // The heading into GameSetup.highest and GameSetup.pickCount.
 void ReadHeading();
 // The next game of the input channel, past lines that hold none; nothing at
-// the end of the file.
-std::optional<std::string> NextGame();
+// the end of the file. A view valid until the channel reads again.
+std::optional<std::string_view> NextGame();
 
 }  // namespace check

@@ -12,7 +12,7 @@ namespace {
 void ListSavedGames() {
   ReadHeading();
   generate::OpenListing();
-  while (std::optional<std::string> game = NextGame()) generate::WriteGameLine(*game);
+  while (std::optional<std::string_view> game = NextGame()) generate::WriteGameLine(*game);
   generate::FinishListing();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Lists of games on the screen or the printer, through the output channel.
 
-#include <string>
+#include <string_view>
 
 namespace generate {
 
@@ -14,7 +14,7 @@ void OpenListing();
 bool FinishListing();
 // One game centred, with at most two of its leading blanks dropped; on the
 // screen a key pressed meanwhile pauses the list.
-void WriteGameLine(std::string game);
+void WriteGameLine(std::string_view game);
 // One keyboard poll after a listed line: on the screen a waiting key pauses
 // the list; on the printer it is taken and ignored.
 void PauseIfKeyPressed();

@@ -32,7 +32,7 @@ struct Heading {
 Heading ReadHeadingLine(std::string_view line);
 // The text after a line's first double quote, up to the next one or the
 // line's end, cut to kLongestGame characters; nothing for a line without a
-// double quote (an empty line included).
-std::optional<std::string> GameOfLine(std::string_view line);
+// double quote (an empty line included). A view into `line`.
+std::optional<std::string_view> GameOfLine(std::string_view line);
 
 }  // namespace generate

@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 
 #include "platform/failure.h"
 #include "platform/file_writer.h"
@@ -194,25 +195,105 @@ struct InputChannel::Source {
   Source(const Source&) = delete;
   Source& operator=(const Source&) = delete;
 
-  // False at the end of the file.
-  bool Fill() {
+  // Moves the unread bytes to the front and reads the next block after them;
+  // false at the end of the file. The unread bytes are never more than a
+  // line's kept part, so a block always has room.
+  bool Refill() {
+    const std::size_t unread = end - next;
+    std::memmove(bytes.data(), bytes.data() + next, unread);
+    next = 0;
+    end = unread;
     for (;;) {
-      const ssize_t got = TheSystemCalls().read(fd, bytes.data(), bytes.size());
+      const ssize_t got = TheSystemCalls().read(fd, bytes.data() + end, bytes.size() - end);
       if (got < 0 && errno == EINTR) continue;
       if (got < 0) Raise(FailureForErrno(errno, Access::reading));
       // However long a line or a file, reading it yields to the break keys.
       StepBoundary();
-      next = 0;
-      end = static_cast<std::size_t>(got);
+      end += static_cast<std::size_t>(got);
       return got > 0;
     }
   }
   bool Empty() const { return next == end; }
 
+  // The offset of `byte` in bytes[from, end), or `end`.
+  std::size_t Find(char byte, std::size_t from) const {
+    const void* found = std::memchr(bytes.data() + from, byte, end - from);
+    return found == nullptr
+               ? end
+               : static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data());
+  }
+
+  // The line [next, stop) as kept: without the carriage return of its line
+  // end, cut to kLongestLine bytes.
+  std::string_view Kept(std::size_t stop, bool endedByLineFeed) const {
+    std::size_t length = stop - next;
+    if (endedByLineFeed && length > 0 && bytes[stop - 1] == '\r') --length;
+    return {bytes.data() + next, std::min(length, kLongestLine)};
+  }
+
+  void SkipLine() {
+    for (;;) {
+      const std::size_t lineFeed = Find('\n', next);
+      if (lineFeed < end) {
+        next = lineFeed + 1;
+        return;
+      }
+      next = end;
+      if (!Refill()) return;
+    }
+  }
+
+  std::string_view ReadLine() {
+    std::size_t scanned = next;
+    for (;;) {
+      const std::size_t lineFeed = Find('\n', scanned);
+      if (lineFeed < end) {
+        const std::string_view line = Kept(lineFeed, true);
+        next = lineFeed + 1;
+        return line;
+      }
+      // Past its kept part (and the carriage return that may close it), the
+      // rest of a line only needs to be passed over.
+      if (end - next > kLongestLine) {
+        longLine.assign(bytes.data() + next, kLongestLine);
+        SkipLine();
+        return longLine;
+      }
+      scanned = end - next;
+      if (!Refill()) {
+        const std::string_view line = Kept(end, false);
+        next = end;
+        return line;
+      }
+    }
+  }
+
+  bool SkipLinesWithout(char byte) {
+    for (;;) {
+      if (Empty() && !Refill()) return false;
+      const std::size_t found = Find(byte, next);
+      // Every line that ends before the first `byte` ahead is passed at once.
+      const void* lineFeed = memrchr(bytes.data() + next, '\n', found - next);
+      if (lineFeed != nullptr) {
+        next = static_cast<std::size_t>(static_cast<const char*>(lineFeed) - bytes.data()) + 1;
+      }
+      if (found < end) {
+        if (found - next < kLongestLine) return true;
+        SkipLine();  // the byte stands after the line's kept part
+      } else if (end - next >= kLongestLine) {
+        SkipLine();
+      } else if (!Refill()) {
+        next = end;  // a last line without the byte and without a line end
+        return false;
+      }
+    }
+  }
+
   int fd;
-  std::array<char, 8192> bytes{};
+  std::array<char, 64 * 1024> bytes{};
   std::size_t next = 0;
   std::size_t end = 0;
+  std::string longLine;  // the kept part of a line longer than a block's remainder
 };
 
 InputChannel::InputChannel() = default;
@@ -240,7 +321,7 @@ bool InputChannel::IsOpen() const {
 
 bool InputChannel::AtEnd() {
   if (!source_) Raise(failure::kBadFileName);
-  return source_->Empty() && !source_->Fill();
+  return source_->Empty() && !source_->Refill();
 }
 
 // Only a line feed ends a line; a carriage return right before it belongs to
@@ -248,22 +329,17 @@ bool InputChannel::AtEnd() {
 // byte of the line, like every other control code. At the end of the file the
 // result is the empty text.
 std::string InputChannel::ReadLine() {
+  return std::string(ReadLineInPlace());
+}
+
+std::string_view InputChannel::ReadLineInPlace() {
   if (!source_) Raise(failure::kBadFileName);
-  std::string line;
-  bool keptReturn = false;  // the byte before this one was a kept carriage return
-  while (!source_->Empty() || source_->Fill()) {
-    const char byte = source_->bytes[source_->next++];
-    if (byte == '\n') {
-      if (keptReturn) line.pop_back();
-      return line;
-    }
-    keptReturn = false;
-    if (line.size() < kLongestLine) {
-      line.push_back(byte);
-      keptReturn = byte == '\r';
-    }
-  }
-  return line;
+  return source_->ReadLine();
+}
+
+bool InputChannel::SkipLinesWithout(char byte) {
+  if (!source_) Raise(failure::kBadFileName);
+  return source_->SkipLinesWithout(byte);
 }
 
 void InputChannel::Close() noexcept {

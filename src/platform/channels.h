@@ -83,6 +83,11 @@ class InputChannel {
   // The next line without its line end (CR LF or LF); a longer line than
   // kLongestLine gives its first kLongestLine bytes and the rest is skipped.
   std::string ReadLine();
+  // The same line in the channel's own buffer, valid until the next read.
+  std::string_view ReadLineInPlace();
+  // Passes over the lines whose kept part holds no `byte` (neither a line
+  // feed nor a carriage return); false when the file ends first.
+  bool SkipLinesWithout(char byte);
   void Close() noexcept;
 
  private:

@@ -100,8 +100,24 @@ std::vector<std::string> ReadLines() {
   return lines;
 }
 
+// The games as the view and the check take them: the heading, then the
+// lines that hold a double quote, skipped to.
+std::vector<std::string> ReadGames() {
+  platform::InputChannel channel;
+  channel.Open(World::kName);
+  channel.ReadLine();
+  std::vector<std::string> games;
+  while (channel.SkipLinesWithout('"')) {
+    const std::optional<std::string_view> game = generate::GameOfLine(channel.ReadLineInPlace());
+    Require(game.has_value(), "a line skipped to holds a game");
+    games.emplace_back(*game);
+  }
+  Require(channel.AtEnd(), "skipping stops only at a game or the end");
+  return games;
+}
+
 void CheckGameOfLine(std::string_view line) {
-  const std::optional<std::string> game = generate::GameOfLine(line);
+  const std::optional<std::string_view> game = generate::GameOfLine(line);
   const std::size_t quote = line.find('"');
   Require(game.has_value() == (quote != std::string_view::npos), "a game only where a quote is");
   if (!game) return;
@@ -122,6 +138,14 @@ void CheckSavedFile(World& world, std::string_view bytes) {
   Require(std::isfinite(heading.highest) && std::isfinite(heading.pickCount),
           "the heading gives finite numbers");
   for (const std::string& line : lines) CheckGameOfLine(line);
+
+  std::vector<std::string> games;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    if (std::optional<std::string_view> game = generate::GameOfLine(lines[i])) {
+      games.emplace_back(*game);
+    }
+  }
+  Require(ReadGames() == games, "skipping to the games finds the games of the lines");
 }
 
 bool IsDigit(char c) {

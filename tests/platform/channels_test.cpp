@@ -146,6 +146,16 @@ class ChannelTest : public ::testing::Test {
     return lines;
   }
 
+  // The lines that hold `byte`, as skipping to them reads them.
+  std::vector<std::string> ReadLinesWith(const std::string& name, char byte) {
+    InputChannel channel;
+    channel.Open(name);
+    std::vector<std::string> lines;
+    while (channel.SkipLinesWithout(byte)) lines.push_back(channel.ReadLine());
+    EXPECT_TRUE(channel.AtEnd());
+    return lines;
+  }
+
   std::string directory_;
   FakeHost host_;
   Pc pc_;
@@ -475,6 +485,58 @@ TEST_F(ChannelTest, ReadsLineByLine) {
     Store("lines.dta", c.bytes);
     EXPECT_EQ(ReadAll("lines.dta"), c.lines) << c.what;
   }
+}
+
+TEST_F(ChannelTest, SkipsToTheLinesWhoseKeptPartHoldsAByte) {
+  const std::string kept(InputChannel::kLongestLine - 1, 'x');
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"first and last line", "\"a\r\nb\r\n\"c", {"\"a", "\"c"}},
+      {"empty file", "", {}},
+      {"empty lines only", "\r\n\n\r\n", {}},
+      {"last line without the byte", "\"a\nb", {"\"a"}},
+      {"carriage return without line feed stays", "\"a\r", {"\"a\r"}},
+      {"byte as the last kept byte", kept + "\"\r\n", {kept + "\""}},
+      {"byte just after the kept part", kept + "x\"\r\nnext\"\n", {"next\""}},
+      {"byte far after the kept part", std::string(200000, 'x') + "\"\n\"ok\n", {"\"ok"}},
+      {"many empty lines first", std::string(300000, '\n') + "\"g\"\r\n", {"\"g\""}},
+      {"long lines without the byte first",
+       std::string(70000, 'y') + "\n" + std::string(5000, 'y') + "\n\"g\n",
+       {"\"g"}},
+  };
+  for (const Case& c : cases) {
+    Store("lines.dta", c.bytes);
+    EXPECT_EQ(ReadLinesWith("lines.dta", '"'), c.lines) << c.what;
+  }
+}
+
+// Lines of many lengths, so that line ends and bytes fall on every side of
+// the channel's reading blocks: reading and skipping give what a plain
+// splitting of the bytes gives.
+TEST_F(ChannelTest, LinesAcrossReadingBlocksAreReadAndSkippedAsWritten) {
+  const std::size_t lengths[] = {0, 1, 41, 4094, 4095, 4096, 4097, 9000, 65535, 70001};
+  std::string bytes;
+  std::vector<std::string> lines;
+  std::vector<std::string> quoted;
+  for (int i = 0; i < 60; ++i) {
+    const std::size_t length = lengths[static_cast<std::size_t>(i * 7) % std::size(lengths)];
+    std::string line(length, static_cast<char>('a' + i % 26));
+    if (i % 3 != 0 && length > 0) line[(length * static_cast<std::size_t>(i % 5)) / 5] = '"';
+    if (i % 4 == 1 && length > 0) line.back() = '\r';
+    bytes += line + (i % 2 == 0 ? "\r\n" : "\n");
+    // A line's own last carriage return, before a bare line feed, is its line end.
+    if (i % 2 != 0 && !line.empty() && line.back() == '\r') line.pop_back();
+    const std::string read = line.substr(0, InputChannel::kLongestLine);
+    lines.push_back(read);
+    if (read.find('"') != std::string::npos) quoted.push_back(read);
+  }
+  Store("lines.dta", bytes);
+  EXPECT_EQ(ReadAll("lines.dta"), lines);
+  EXPECT_EQ(ReadLinesWith("lines.dta", '"'), quoted);
 }
 
 TEST_F(ChannelTest, OpeningForReadingRefusesWhatIsNotAFile) {

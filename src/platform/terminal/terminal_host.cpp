@@ -32,6 +32,10 @@ namespace platform {
 namespace {
 
 constexpr auto kPresentInterval = std::chrono::milliseconds(100);
+// A look at the keyboard while the program works (a listing looks once a
+// line) asks the terminal at most this often: a key is seen this much later
+// at worst, and a fast listing costs no system call per line.
+constexpr auto kLookInterval = std::chrono::milliseconds(2);
 // ncurses waits this long after an Esc for the rest of a key sequence.
 constexpr int kEscapeDelay = 25;
 
@@ -121,6 +125,7 @@ class CursesHost final : public TerminalHost {
   void StartSound(int hertz, double ticks, int milliseconds) override;
   std::string LeaveFullScreenOutput() const;
   Input WaitForInput(Deadline deadline, Watched watched);
+  bool DueToAskTerminal();
 
   SCREEN* terminal_;
   SignalWatch signals_;
@@ -130,6 +135,7 @@ class CursesHost final : public TerminalHost {
   bool inputEnded_ = false;
   // From the start: the screen's first picture is the one a wait shows.
   std::chrono::steady_clock::time_point lastPresent_ = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::time_point lastLook_{};
 };
 
 }  // namespace
@@ -189,11 +195,15 @@ void CursesHost::Present(const TextScreen& screen, bool waiting) {
   display_.Show(screen);
 }
 
+// The signal flags are read at every call; a look that comes too soon after
+// the last one does not ask the terminal.
 HostEvent CursesHost::NextEvent(Deadline deadline, Watched watched) {
-  for (;;) {
+  const bool look = watched.fd < 0 && SteadyMilliseconds() >= deadline;
+  for (bool ask = !look || DueToAskTerminal();; ask = true) {
     if (int signal = signals_.TerminatingSignal()) return {HostEvent::Kind::terminate, {}, signal};
     if (signals_.TakeBreak()) return {HostEvent::Kind::breakKey, {}, 0};
     if (inputEnded_) return {HostEvent::Kind::hangUp, {}, 0};
+    if (!ask) return {};
 
     wint_t key = 0;
     errno = 0;
@@ -225,6 +235,13 @@ HostEvent CursesHost::NextEvent(Deadline deadline, Watched watched) {
         break;
     }
   }
+}
+
+bool CursesHost::DueToAskTerminal() {
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastLook_ < kLookInterval) return false;
+  lastLook_ = now;
+  return true;
 }
 
 CursesHost::Input CursesHost::WaitForInput(Deadline deadline, Watched watched) {
