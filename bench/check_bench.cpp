@@ -10,9 +10,11 @@
 #include "bench_host.h"
 #include "platform/pc.h"
 #include "shell/program.h"
-#include "temporary_directory.h"
+#include "support/temporary_directory.h"
 
 namespace bench {
+
+using testing_support::TemporaryDirectory;
 
 namespace {
 

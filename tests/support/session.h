@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <source_location>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -13,7 +14,11 @@
 #include "platform/failure.h"
 #include "platform/pc.h"
 #include "shell/program.h"
+#include "support/keys.h"
+#include "support/screen_block.h"
 #include "support/scripted_host.h"
+#include "support/steps.h"
+#include "support/temporary_directory.h"
 
 namespace testing_support {
 
@@ -38,6 +43,8 @@ class Session {
   // Each character one key ("\r" is Enter), then runs to the next wait.
   void Type(std::string_view keys);
   void Press(const std::vector<platform::HostEvent>& events);
+  // A key script: each character of its text one key, then its named keys.
+  void Press(const Keys& keys);
   void PressDuringOutput(const std::vector<platform::HostEvent>& events);
 
   // The shown page, code page 437.
@@ -45,6 +52,9 @@ class Session {
   // The shown page as text with the glyphs of code page 437 in UTF-8, one
   // line per row, trailing blanks kept.
   std::string ScreenText() const;
+  // The shown page's rows in UTF-8, and the cursor where it shows.
+  Rows ScreenRows() const;
+  std::optional<BlockCursor> ShownCursor() const;
   platform::Position Cursor() const { return pc_.screen.Cursor(); }
   const platform::TextScreen& Screen() const { return pc_.screen; }
   platform::Keyboard& Keyboard() { return pc_.keyboard; }
@@ -52,12 +62,12 @@ class Session {
   bool Left() const { return exit_.has_value(); }
   const platform::ProgramExit& Exit() const { return *exit_; }
   ScriptedHost& Host() { return host_; }
-  const std::filesystem::path& Directory() const { return directory_; }
+  const std::filesystem::path& Directory() const { return directory_.Path(); }
 
  private:
   void Settle();
 
-  std::filesystem::path directory_;
+  TemporaryDirectory directory_;
   ScriptedHost host_;
   platform::Pc pc_;
   std::optional<platform::ProgramExit> exit_;
@@ -71,6 +81,20 @@ std::string Trimmed(const std::string& row);
 // the lowest (one key), the numbers per game, the repeats answer and no odds.
 std::string GameKeys(const std::string& highest, char lowest, const std::string& pick,
                      char repeats);
+
+// The rows from `firstRow` on, or the whole screen, against a block such as
+//   R"(
+// Highest valid number in game (Enter 0 to quit)? ^                              |
+// )"
+// with `|` at the right edge and `^` on the cursor's cell.
+void ExpectRows(const Session& session, int firstRow, std::string_view block,
+                std::source_location where = std::source_location::current());
+void ExpectScreen(const Session& session, std::string_view block,
+                  std::source_location where = std::source_location::current());
+
+// Presses each step's keys and expects its rows, stopping at the first
+// step that does not show them.
+testing::AssertionResult Converse(Session& session, const Steps& steps);
 
 // Compares the screen with tests/data/golden/<name>.txt; on a difference the
 // candidate is written beside it as <name>.actual for review.
