@@ -103,7 +103,7 @@ HostEvent EventOf(NamedKey key) {
 
 }  // namespace
 
-void Session::Press(const Keys& keys) {
+std::vector<HostEvent> EventsOf(const Keys& keys) {
   std::vector<HostEvent> events;
   for (const KeyPress& key : keys) {
     if (const auto* named = std::get_if<NamedKey>(&key)) {
@@ -112,11 +112,19 @@ void Session::Press(const Keys& keys) {
       for (char c : std::get<std::string>(key)) events.push_back(Key(std::string(1, c)));
     }
   }
-  Press(events);
+  return events;
+}
+
+void Session::Press(const Keys& keys) {
+  Press(EventsOf(keys));
 }
 
 void Session::PressDuringOutput(const std::vector<HostEvent>& events) {
   host_.PressDuringOutput(events);
+}
+
+void Session::PressDuringOutput(const Keys& keys) {
+  PressDuringOutput(EventsOf(keys));
 }
 
 std::string Session::Row(int row) const {

@@ -27,6 +27,8 @@ platform::HostEvent ExtendedKey(unsigned char scanCode);
 platform::HostEvent BreakKey();
 platform::HostEvent Signal(int number);
 inline const platform::HostEvent kEnter = Key("\r");
+// The events of a key script: each character of its text one key.
+std::vector<platform::HostEvent> EventsOf(const Keys& keys);
 
 struct SessionOptions {
   int pages = 2;
@@ -43,9 +45,9 @@ class Session {
   // Each character one key ("\r" is Enter), then runs to the next wait.
   void Type(std::string_view keys);
   void Press(const std::vector<platform::HostEvent>& events);
-  // A key script: each character of its text one key, then its named keys.
   void Press(const Keys& keys);
   void PressDuringOutput(const std::vector<platform::HostEvent>& events);
+  void PressDuringOutput(const Keys& keys);
 
   // The shown page, code page 437.
   std::string Row(int row) const;
