@@ -184,6 +184,10 @@ std::string GameKeys(const std::string& highest, char lowest, const std::string&
   return "g" + highest + "\r" + lowest + pick + "\r" + repeats + "n";
 }
 
+Keys GameSetupKeys(const std::string& highest, char lowest, const std::string& pick, char repeats) {
+  return {"g", highest, Enter, std::string(1, lowest) + pick, Enter, std::string(1, repeats) + "n"};
+}
+
 void ExpectGoldenScreen(const Session& session, const std::string& name) {
   const std::filesystem::path golden =
       std::filesystem::path(TIRVO_TEST_DATA) / "golden" / (name + ".txt");

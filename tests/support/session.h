@@ -4,6 +4,7 @@
 // until it waits for the next key, and looks at what it did.
 
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <source_location>
 #include <string>
@@ -46,8 +47,12 @@ class Session {
   void Type(std::string_view keys);
   void Press(const std::vector<platform::HostEvent>& events);
   void Press(const Keys& keys);
+  // A braced script of texts would also fit the events' iterator-pair
+  // constructor; a list of keys is the better match.
+  void Press(std::initializer_list<KeyPress> keys) { Press(Keys(keys)); }
   void PressDuringOutput(const std::vector<platform::HostEvent>& events);
   void PressDuringOutput(const Keys& keys);
+  void PressDuringOutput(std::initializer_list<KeyPress> keys) { PressDuringOutput(Keys(keys)); }
 
   // The shown page, code page 437.
   std::string Row(int row) const;
@@ -83,6 +88,8 @@ std::string Trimmed(const std::string& row);
 // the lowest (one key), the numbers per game, the repeats answer and no odds.
 std::string GameKeys(const std::string& highest, char lowest, const std::string& pick,
                      char repeats);
+// The same keys as a key script.
+Keys GameSetupKeys(const std::string& highest, char lowest, const std::string& pick, char repeats);
 
 // The rows from `firstRow` on, or the whole screen, against a block such as
 //   R"(
