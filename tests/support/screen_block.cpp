@@ -43,6 +43,12 @@ std::vector<std::string> BlockRows(std::string_view literal) {
   return lines;
 }
 
+std::string Dump(const Rows& rows) {
+  std::string text;
+  for (const std::string& row : rows) text += "|" + row + "|\n";
+  return text;
+}
+
 std::string Block(const Rows& screen, int firstRow, int count, std::optional<BlockCursor> cursor) {
   std::string block;
   for (int row = firstRow; row < firstRow + count; ++row) {

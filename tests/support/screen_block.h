@@ -20,6 +20,9 @@ struct BlockCursor {
   int column;
 };
 
+// The rows between bars, so that failure messages show trailing blanks.
+std::string Dump(const Rows& rows);
+
 // Rows `firstRow` to `firstRow + count - 1` of `screen` as a block, the
 // cursor marked when it stands among them.
 std::string Block(const Rows& screen, int firstRow, int count, std::optional<BlockCursor> cursor);

@@ -8,12 +8,6 @@ namespace {
 std::string RightTrimmed(const std::string& row) {
   return row.substr(0, row.find_last_not_of(' ') + 1);
 }
-
-std::string Bars(const Rows& rows) {
-  std::string text;
-  for (const std::string& row : rows) text += "|" + row + "|\n";
-  return text;
-}
 }  // namespace
 
 Steps operator+(Steps first, const Steps& then) {
@@ -35,7 +29,7 @@ bool Shows(const Rows& screen, const Step& step) {
 
 std::string Mismatch(const Rows& screen, const Step& step) {
   return "after keys " + Names(step.keys) + ", expected at row " + std::to_string(step.firstRow) +
-         ":\n" + Bars(step.rows) + "screen:\n" + Bars(screen);
+         ":\n" + Dump(step.rows) + "screen:\n" + Dump(screen);
 }
 
 }  // namespace testing_support
