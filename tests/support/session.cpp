@@ -101,8 +101,7 @@ HostEvent EventOf(NamedKey key) {
   std::abort();
 }
 
-}  // namespace
-
+// Each character of a text is one key.
 std::vector<HostEvent> EventsOf(const Keys& keys) {
   std::vector<HostEvent> events;
   for (const KeyPress& key : keys) {
@@ -114,6 +113,8 @@ std::vector<HostEvent> EventsOf(const Keys& keys) {
   }
   return events;
 }
+
+}  // namespace
 
 void Session::Press(const Keys& keys) {
   Press(EventsOf(keys));

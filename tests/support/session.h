@@ -28,8 +28,6 @@ platform::HostEvent ExtendedKey(unsigned char scanCode);
 platform::HostEvent BreakKey();
 platform::HostEvent Signal(int number);
 inline const platform::HostEvent kEnter = Key("\r");
-// The events of a key script: each character of its text one key.
-std::vector<platform::HostEvent> EventsOf(const Keys& keys);
 
 struct SessionOptions {
   int pages = 2;
