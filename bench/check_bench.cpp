@@ -14,9 +14,11 @@
 #include "platform/pc.h"
 #include "saved_file_maker.h"
 #include "shell/program.h"
-#include "temporary_directory.h"
+#include "support/temporary_directory.h"
 
 namespace bench {
+
+using testing_support::TemporaryDirectory;
 
 namespace {
 

@@ -12,9 +12,11 @@
 #include "platform/pc.h"
 #include "setup/game_setup.h"
 #include "shell/restart_program.h"
-#include "temporary_directory.h"
+#include "support/temporary_directory.h"
 
 namespace bench {
+
+using testing_support::TemporaryDirectory;
 
 namespace {
 

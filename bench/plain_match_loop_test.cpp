@@ -14,10 +14,12 @@
 #include "platform/pc.h"
 #include "saved_file_maker.h"
 #include "shell/program.h"
-#include "temporary_directory.h"
+#include "support/temporary_directory.h"
 
 namespace bench {
 namespace {
+
+using testing_support::TemporaryDirectory;
 
 const std::string kFileName = "CHECK.DTA";
 

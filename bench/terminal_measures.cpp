@@ -10,9 +10,11 @@
 
 #include "pty_session.h"
 #include "start_screen_text.h"
-#include "temporary_directory.h"
+#include "support/temporary_directory.h"
 
 namespace bench {
+
+using testing_support::TemporaryDirectory;
 
 namespace {
 

@@ -1,15 +1,17 @@
 #pragma once
 // The whole program, from start-up to the way out.
 
+#include <functional>
+
 #include "platform/failure.h"
 
 namespace shell {
 
 // The dialogues the main menu runs.
 struct Dialogues {
-  void (*generate)();
-  void (*check)();
-  void (*view)();
+  std::function<void()> generate;
+  std::function<void()> check;
+  std::function<void()> view;
 };
 
 // Runs Tirvo on the PC in use until it leaves; returns how it left.

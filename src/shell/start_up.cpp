@@ -1,5 +1,7 @@
 #include "shell/start_up.h"
 
+#include <functional>
+
 #include "console/console.h"
 #include "console/pc_services.h"
 #include "console/recovery.h"
@@ -60,7 +62,7 @@ void MenuRound(const Dialogues& dialogues) {
   ReturnToMenu();
 }
 
-void RunDialogue(void (*dialogue)()) {
+void RunDialogue(const std::function<void()>& dialogue) {
   Screen().SetPages(RunState.page, RunState.page);
   dialogue();
   // Closed here, where a failure of the close still reaches the recovery.

@@ -15,9 +15,17 @@
 
 #include "e2e/screen_checks.h"
 #include "e2e/tmux_session.h"
+#include "support/steps.h"
 
 namespace e2e {
 namespace {
+
+using testing_support::CtrlC;
+using testing_support::Enter;
+using testing_support::F10;
+using testing_support::Keys;
+using testing_support::Step;
+using testing_support::Steps;
 
 // Drawing games waits on the clock; a loaded machine may take a while.
 constexpr std::chrono::milliseconds kListingPatience{20000};
@@ -33,29 +41,14 @@ std::string RightTrimmed(const std::string& row) {
   return row.substr(0, row.find_last_not_of(' ') + 1);
 }
 
-// One key sequence and the rows it must bring: consecutive rows from
-// `firstRow` (from 1), or anywhere on the screen when it is 0.
-struct Step {
-  std::vector<std::string> keys;
-  Rows rows;
-  int firstRow = 0;
-  std::chrono::milliseconds patience = TmuxSession::kPatience;
-};
-using Steps = std::vector<Step>;
-
-Steps operator+(Steps first, const Steps& then) {
-  first.insert(first.end(), then.begin(), then.end());
-  return first;
-}
-
 // "g" and a game of 6 of 49 without repeats, up to the odds question.
 Steps SixOfFortyNine() {
   return {
       {{"g"}, {"Highest valid number in game (Enter 0 to quit)?"}},
-      {{"4", "9", "Enter"},
+      {{"49", Enter},
        {"Highest valid number in game (Enter 0 to quit)? 49", "Lowest valid number [0/1]?"}},
       {{"1"}, {"Lowest valid number [0/1]? 1", "Pick how many out of 49 [1-10]?"}},
-      {{"6", "Enter"},
+      {{"6", Enter},
        {"Pick how many out of 49 [1-10]? 6",
         "Can the same number appear more than once per game [Y/N]?"}},
       {{"n"},
@@ -66,13 +59,10 @@ Steps SixOfFortyNine() {
 
 // No odds, no wheel, `games` games, up to the device question.
 Steps PlainGames(const std::string& games) {
-  std::vector<std::string> typed;
-  for (char digit : games) typed.push_back(std::string(1, digit));
-  typed.push_back("Enter");
   return {
       {{"n"}, {"Do you want odds [Y/N]? n", "", "Do you want to Wheel some numbers [Y/N]?"}},
       {{"n"}, {"Do you want to Wheel some numbers [Y/N]? n", "", "How many games shall we play?"}},
-      {typed, {kDeviceQuestion}, 10},
+      {{games, Enter}, {kDeviceQuestion}, 10},
   };
 }
 
@@ -122,28 +112,13 @@ class Journey : public testing::Test {
   // Types each step's keys and waits, as long as its patience, for its rows.
   testing::AssertionResult Converse(const Steps& steps) {
     for (const Step& step : steps) {
-      if (!step.keys.empty()) session.SendKeys(step.keys);
-      if (!session.WaitUntil([&] { return Shows(step); }, step.patience)) {
-        testing::AssertionResult failure = testing::AssertionFailure();
-        failure << "after keys";
-        for (const std::string& key : step.keys) failure << " " << key;
-        failure << ", expected at row " << step.firstRow << ":\n" << Dump(step.rows);
-        return failure << "screen:\n" << Dump(session.Screen());
+      if (!step.keys.empty()) session.Press(step.keys);
+      const auto shown = [&] { return testing_support::Shows(session.Screen(), step); };
+      if (!session.WaitUntil(shown, step.patience)) {
+        return testing::AssertionFailure() << Mismatch(session.Screen(), step);
       }
     }
     return testing::AssertionSuccess();
-  }
-
-  bool Shows(const Step& step) {
-    Rows screen = session.Screen();
-    for (std::string& row : screen) row = RightTrimmed(row);
-    const std::size_t wanted = step.rows.size();
-    for (std::size_t first = 0; first + wanted <= screen.size(); ++first) {
-      if (step.firstRow != 0 && first != static_cast<std::size_t>(step.firstRow - 1)) continue;
-      if (std::equal(step.rows.begin(), step.rows.end(), screen.begin() + static_cast<long>(first)))
-        return true;
-    }
-    return false;
   }
 
   // The rows of the ten-games listing, top to bottom.
@@ -155,7 +130,7 @@ class Journey : public testing::Test {
   // The menu, "e", and Tirvo's goodbye with status 0.
   void ExpectGoodbye() {
     ASSERT_TRUE(session.WaitForText(kMainMenu)) << Dump(session.Screen());
-    session.SendKeys({"e"});
+    session.Press({"e"});
     EXPECT_EQ(session.WaitForExitStatus(), 0);
     EXPECT_EQ(session.LastLineLeftInTheShell(), "Goodbye and Good luck! Returning to system.");
     ExpectTerminalRestored(session);
@@ -183,7 +158,7 @@ TEST_F(Journey, SetupWithOddsAndAWheelThenNoGames) {
       SixOfFortyNine() +
       Steps{
           {{"y"}, {"Do you want odds [Y/N]? y", "How many numbers are actually drawn?"}},
-          {{"6", "Enter"},
+          {{"6", Enter},
            {"How many numbers are actually drawn? 6",
             "Does the order in which the numbers are drawn count [Y/N]?"}},
           {{"n"},
@@ -194,17 +169,17 @@ TEST_F(Journey, SetupWithOddsAndAWheelThenNoGames) {
             approximate + "1 correct are 1 in 4", "", "Do you want to Wheel some numbers [Y/N]?"}},
           {{"y"}, {"Do you want to Wheel some numbers [Y/N]? y", "How many numbers to Wheel?"}},
           {{"2"}, {"How many numbers to Wheel? 2", "        Key number, Zone 1 ( 1 - 24 )?"}},
-          {{"5", "Enter"},
+          {{"5", Enter},
            {"        Key number, Zone 1 ( 1 - 24 )? 5", "        Key number, Zone 2 ( 25 - 48 )?"}},
-          {{"3", "0", "Enter"},
+          {{"30", Enter},
            {"        Key number, Zone 2 ( 25 - 48 )? 30", "",
             "         There are 178,365 possible combinations with a 2-spoke Wheel.", "",
             "How many games shall we play?"}},
-          {{"0", "Enter"}, {"How many games shall we play? 0"}},
+          {{"0", Enter}, {"How many games shall we play? 0"}},
           {{}, {kResultsMenu}, 25},
       };
   ASSERT_TRUE(Converse(setup));
-  session.SendKeys({"q"});
+  session.Press({"q"});
   ExpectGoodbye();
 }
 
@@ -217,7 +192,7 @@ Steps ListAndSaveTenGames() {
              {{}, {kHeading, ""}, 12},
              {{"x"}, {kResultsMenu}, 25},
              {{"s"}, {std::string(19, ' ') + "Filename (Default TIRVO.DTA):"}, 10},
-             {{"Enter"},
+             {{Enter},
               {std::string(19, ' ') + "Saving your numbers to TIRVO.DTA. Please wait.", "",
                std::string(32, ' ') + "Save completed."},
               10},
@@ -235,7 +210,7 @@ TEST_F(Journey, TenGamesListedAndSavedAreTheGamesInTheFile) {
   const Steps all = ListAndSaveTenGames();
   const Steps saving(all.begin() + static_cast<long>(upToTheListing.size()), all.end());
   ASSERT_TRUE(Converse(saving));
-  session.SendKeys({"q"});
+  session.Press({"q"});
   ExpectGoodbye();
 
   const std::vector<std::string> lines = CrLfLines(session.ReadFile("TIRVO.DTA"));
@@ -252,13 +227,6 @@ TEST_F(Journey, TenGamesListedAndSavedAreTheGamesInTheFile) {
 // A text after the blanks that centre it in 80 columns.
 std::string Centred(const std::string& text) {
   return std::string((80 - text.size()) / 2, ' ') + text;
-}
-
-// The keys of a typed text: each character, Enter for a carriage return.
-std::vector<std::string> Keys(const std::string& text) {
-  std::vector<std::string> keys;
-  for (char c : text) keys.push_back(c == '\r' ? "Enter" : std::string(1, c));
-  return keys;
 }
 
 // How many of `winning` stand in the game's line, as the check counts them.
@@ -290,7 +258,7 @@ void ExpectMatchLines(const Rows& screen, const std::vector<std::string>& fileLi
 TEST_F(Journey, ASavedFileIsCheckedTypedAndAgainWithF10) {
   ASSERT_NO_FATAL_FAILURE(Start());
   ASSERT_TRUE(Converse(ListAndSaveTenGames()));
-  session.SendKeys({"q"});
+  session.Press({"q"});
   ASSERT_TRUE(session.WaitForText(kMainMenu));
   const std::vector<std::string> lines = CrLfLines(session.ReadFile("TIRVO.DTA"));
   ASSERT_EQ(lines.size(), 1u + kGames);
@@ -299,7 +267,12 @@ TEST_F(Journey, ASavedFileIsCheckedTypedAndAgainWithF10) {
   std::vector<std::string> winning;
   for (int number : Numbers(lines[1])) winning.push_back(std::to_string(number));
   std::string typed;
-  for (const std::string& number : winning) typed += number + "\r";
+  Keys typedKeys;
+  for (const std::string& number : winning) {
+    typed += number + "\r";
+    typedKeys.insert(typedKeys.end(), {number, Enter});
+  }
+  typedKeys.push_back(Enter);
   std::string numbersLine = "The winning numbers are";
   for (const std::string& number : winning) numbersLine += " " + number;
   const std::string checking = "Checking for winners in TIRVO.DTA";
@@ -309,12 +282,11 @@ TEST_F(Journey, ASavedFileIsCheckedTypedAndAgainWithF10) {
        {std::string(10, ' ') + "Enter the name of the data file that contains your numbers:",
         std::string(29, ' ') + "(Press RETURN to quit)"},
        10},
-      {Keys("TIRVO.DTA\r"),
+      {{"TIRVO.DTA", Enter},
        {Centred("TIRVO.DTA is open."), "",
         std::string(7, ' ') + "Enter the winning numbers, one at a time. Press <ENTER> when done."},
        3},
-      {Keys(typed + "\r"),
-       {Centred(numbersLine), "", std::string(29, ' ') + "Is this correct [Y/N]?"}},
+      {typedKeys, {Centred(numbersLine), "", std::string(29, ' ') + "Is this correct [Y/N]?"}},
       {{"y"}, {kDeviceQuestion}, 10},
       {{"s"}, {Centred(checking)}, 0, kListingPatience},
       {{}, {std::string(20, ' ') + closing}, 25},
@@ -331,20 +303,20 @@ TEST_F(Journey, ASavedFileIsCheckedTypedAndAgainWithF10) {
     entered.push_back(f10.substr(begin, end - begin));
   }
   const std::string unfinished = f10.substr(begin);
-  std::vector<std::string> finish;
+  Keys finish;
   if (!unfinished.empty()) {
     entered.push_back(unfinished);
-    finish.push_back("Enter");
+    finish.push_back(Enter);
   }
-  finish.push_back("Enter");
+  finish.push_back(Enter);
   std::string secondLine = "The winning numbers are";
   for (const std::string& number : entered) secondLine += " " + number;
-  session.SendKeys({"x"});
+  session.Press({"x"});
   ASSERT_TRUE(session.WaitForText(kMainMenu)) << Dump(session.Screen());
   const Steps secondCheck{
       {{"c"}, {std::string(29, ' ') + "(Press RETURN to quit)"}, 11},
-      {Keys("TIRVO.DTA\r"), {Centred("TIRVO.DTA is open.")}, 3},
-      {{"F10"}, {}},
+      {{"TIRVO.DTA", Enter}, {Centred("TIRVO.DTA is open.")}, 3},
+      {{F10}, {}},
   };
   ASSERT_TRUE(Converse(secondCheck));
   ASSERT_TRUE(Converse(
@@ -352,7 +324,7 @@ TEST_F(Journey, ASavedFileIsCheckedTypedAndAgainWithF10) {
        {{"y"}, {kDeviceQuestion}, 10},
        {{"s"}, {std::string(20, ' ') + closing}, 25, kListingPatience}}));
   ExpectMatchLines(session.Screen(), lines, entered);
-  session.SendKeys({"x"});
+  session.Press({"x"});
   ExpectGoodbye();
 }
 
@@ -383,7 +355,7 @@ TEST_F(Journey, APrintedListingIsSpooledBeforeItIsDone) {
   ASSERT_TRUE(Converse(printing));
   ASSERT_TRUE(std::filesystem::exists(session.Directory() + "/job"));
   ASSERT_TRUE(Converse({{{"x"}, {kResultsMenu}, 25}}));
-  session.SendKeys({"C-c"});
+  session.Press({CtrlC});
   ASSERT_TRUE(session.WaitForText(kMainMenu)) << Dump(session.Screen());
   const std::string job = session.ReadFile("job");
   const std::vector<std::string> lines = CrLfLines(job);
@@ -412,7 +384,7 @@ TEST_F(Journey, ARefusedPrintJobIsSaidAndTheGamesAreKept) {
                              24,
                              kListingPatience},
                             {{"x"}, {kResultsMenu}, 25},
-                            {{"s", "Enter"}, {kResultsMenu}, 25},
+                            {{"s", Enter}, {kResultsMenu}, 25},
                         };
   ASSERT_TRUE(Converse(refused));
   ASSERT_TRUE(session.WaitUntil(
@@ -420,7 +392,7 @@ TEST_F(Journey, ARefusedPrintJobIsSaidAndTheGamesAreKept) {
   const std::vector<std::string> saved = CrLfLines(session.ReadFile("TIRVO.DTA"));
   ASSERT_EQ(saved.size(), 2u);
   EXPECT_EQ(saved[0], " 49" + std::string(12, ' ') + "6 ");
-  session.SendKeys({"q"});
+  session.Press({"q"});
   ExpectGoodbye();
 }
 
@@ -435,16 +407,16 @@ TEST_F(Journey, ATildeSavesInTheHomeDirectoryAfterAMissingOne) {
                            {{"s"}, {kDone}, 25, kListingPatience},
                            {{"x"}, {kResultsMenu}, 25},
                            {{"s"}, {std::string(19, ' ') + "Filename (Default TIRVO.DTA):"}, 10},
-                           {Keys("nodir/x.dta\r"),
+                           {{"nodir/x.dta", Enter},
                             {"Cannot save to nodir/x.dta: there is no such directory. Select "
                              "again."},
                             25},
-                           {Keys("~/x.dta\r"), {kResultsMenu}, 25},
+                           {{"~/x.dta", Enter}, {kResultsMenu}, 25},
                        };
   ASSERT_TRUE(Converse(saving));
   ASSERT_TRUE(session.WaitUntil([&] { return std::filesystem::exists(home + "/x.dta"); }));
   EXPECT_EQ(CrLfLines(session.ReadFile("home/x.dta")).size(), 2u);
-  session.SendKeys({"q"});
+  session.Press({"q"});
   ExpectGoodbye();
 }
 

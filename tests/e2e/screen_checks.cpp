@@ -7,12 +7,6 @@
 
 namespace e2e {
 
-std::string Dump(const Rows& rows) {
-  std::string text;
-  for (const std::string& row : rows) text += "|" + row + "|\n";
-  return text;
-}
-
 void ExpectTerminalRestored(TmuxSession& session) {
   EXPECT_EQ(session.PaneFormat("#{alternate_on}"), "0");
   EXPECT_EQ(session.PaneFormat("#{cursor_flag}"), "1");

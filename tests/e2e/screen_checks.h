@@ -4,11 +4,11 @@
 #include <string>
 
 #include "e2e/tmux_session.h"
+#include "support/screen_block.h"
 
 namespace e2e {
 
-// The rows between bars, so that failure messages show trailing blanks.
-std::string Dump(const Rows& rows);
+using testing_support::Dump;
 
 // After Tirvo has left: the normal screen, a visible cursor, echo and line
 // editing back on.

@@ -67,10 +67,7 @@ bool IsContinuationByte(char c) {
 
 }  // namespace
 
-TmuxSession::TmuxSession() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "tirvo-e2e-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  directory_ = pattern;
+TmuxSession::TmuxSession() : temporary_("tirvo-e2e"), directory_(temporary_.Path().string()) {
   socket_ = std::filesystem::path(directory_).filename().string();
   // A placeholder keeps the window open until the options are set.
   Tmux({"new-session", "-d", "-x", "80", "-y", "25", "-s", "e2e", "cat"});
@@ -80,8 +77,6 @@ TmuxSession::TmuxSession() {
 
 TmuxSession::~TmuxSession() {
   Tmux({"kill-server"});
-  std::error_code ignored;
-  std::filesystem::remove_all(directory_, ignored);
 }
 
 void TmuxSession::StartTirvo(const std::vector<std::string>& environment,
@@ -94,6 +89,54 @@ void TmuxSession::SendKeys(const std::vector<std::string>& keys) {
   std::vector<std::string> arguments{"send-keys", "-t", "e2e"};
   arguments.insert(arguments.end(), keys.begin(), keys.end());
   Tmux(arguments);
+}
+
+namespace {
+const char* TmuxName(testing_support::NamedKey key) {
+  using testing_support::NamedKey;
+  switch (key) {
+    case NamedKey::Enter:
+      return "Enter";
+    case NamedKey::Esc:
+      return "Escape";
+    case NamedKey::Backspace:
+      return "BSpace";
+    case NamedKey::Left:
+      return "Left";
+    case NamedKey::Right:
+      return "Right";
+    case NamedKey::Home:
+      return "Home";
+    case NamedKey::End:
+      return "End";
+    case NamedKey::Delete:
+      return "DC";
+    case NamedKey::Up:
+      return "Up";
+    case NamedKey::Down:
+      return "Down";
+    case NamedKey::F1:
+      return "F1";
+    case NamedKey::F10:
+      return "F10";
+    // A terminal's break key is Ctrl+C.
+    case NamedKey::CtrlC:
+    case NamedKey::Break:
+      return "C-c";
+  }
+  return "";
+}
+}  // namespace
+
+void TmuxSession::Press(const testing_support::Keys& keys) {
+  for (const testing_support::KeyPress& key : keys) {
+    if (const auto* named = std::get_if<testing_support::NamedKey>(&key)) {
+      SendKeys({TmuxName(*named)});
+    } else if (!std::get<std::string>(key).empty()) {
+      // -l: the text as it is, never read as key names.
+      Tmux({"send-keys", "-t", "e2e", "-l", std::get<std::string>(key)});
+    }
+  }
 }
 
 void TmuxSession::Resize(int columns, int rows) {

@@ -8,9 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "support/keys.h"
+#include "support/screen_block.h"
+#include "support/temporary_directory.h"
+
 namespace e2e {
 
-using Rows = std::vector<std::string>;
+using testing_support::Rows;
 
 class TmuxSession {
  public:
@@ -27,6 +31,8 @@ class TmuxSession {
                   const std::vector<std::string>& arguments = {});
   // Keys by tmux's names: "e", "C-c", "Enter".
   void SendKeys(const std::vector<std::string>& keys);
+  // A key script, its text sent literally.
+  void Press(const testing_support::Keys& keys);
   void Resize(int columns, int rows);
   // Kills the window's only pane, as closing a terminal does: Tirvo's
   // terminal hangs up and the tmux server ends, so nothing that asks tmux
@@ -72,6 +78,7 @@ class TmuxSession {
   std::string Tmux(std::vector<std::string> arguments);
   bool TirvoSleepsWithNoInputPending();
 
+  testing_support::TemporaryDirectory temporary_;
   std::string directory_;
   std::string socket_;
 };

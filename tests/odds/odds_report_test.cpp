@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
-#include <vector>
 
 #include "console/console.h"
 #include "setup/game_setup.h"
@@ -11,8 +11,9 @@
 
 namespace {
 
-using testing_support::ExtendedKey;
-using testing_support::Key;
+using testing_support::Enter;
+using testing_support::ExpectRows;
+using testing_support::F1;
 using testing_support::Session;
 
 struct Game {
@@ -22,43 +23,39 @@ struct Game {
   float allowRepeats;
 };
 
-Game game;
-
 // The setup dialogue's part around the report: the game, the report, a key.
-void OddsDialogue() {
-  console::ClearPage();
-  setup::GameSetup.highest = game.highest;
-  setup::GameSetup.lowest = game.lowest;
-  setup::GameSetup.pickCount = game.pickCount;
-  setup::GameSetup.allowRepeats = game.allowRepeats;
-  odds::ShowOdds();
-  console::GetKey();
+std::function<void()> Odds(const Game& game) {
+  return [game] {
+    console::ClearPage();
+    setup::GameSetup.highest = game.highest;
+    setup::GameSetup.lowest = game.lowest;
+    setup::GameSetup.pickCount = game.pickCount;
+    setup::GameSetup.allowRepeats = game.allowRepeats;
+    odds::ShowOdds();
+    console::GetKey();
+  };
 }
 
 void Idle() {}
 
-Session StartWith(const Game& chosen) {
-  game = chosen;
-  return Session({.pages = 2, .dialogues = shell::Dialogues{OddsDialogue, Idle, Idle}});
-}
-
-std::string Padded(const std::string& text) {
-  return text + std::string(80 - text.size(), ' ');
-}
-
-std::string After(std::size_t blanks, const std::string& text) {
-  return std::string(blanks, ' ') + text;
+Session StartWith(const Game& game) {
+  return Session({.pages = 2, .dialogues = shell::Dialogues{Odds(game), Idle, Idle}});
 }
 
 const std::string kOrderQuestion = "Does the order in which the numbers are drawn count [Y/N]? ";
-const std::string kTopPrize = "odds of winning the top prize with a single game are 1 in ";
+// The pause notice at the end of row 1.
+const std::string kPauseNotice = std::string(7, ' ') + "PAUSE ACTIVE ";
+const std::string kBlankRow = std::string(80, ' ') + "|";
+const char* const kBadSetup = R"(
+***ERROR: Bad Setup parameters. Press any key to start again.                   |
+)";
 
 struct ReportCase {
   const char* what;
   Game game;
   const char* numbersDrawn;
   const char* orderKey;
-  std::vector<std::string> rows;  // from row 1, without their trailing blanks
+  const char* rows;  // from row 1
 };
 
 const ReportCase kReports[] = {
@@ -66,66 +63,92 @@ const ReportCase kReports[] = {
      {49, 1, 6, 0},
      "6",
      "n",
-     {"How many numbers are actually drawn? 6", kOrderQuestion + "n", "",
-      After(4, "The " + kTopPrize + "13,983,816"), "",
-      After(16, "Approximate odds of getting 5 correct are 1 in 158,907"),
-      After(16, "Approximate odds of getting 4 correct are 1 in 7,063"),
-      After(16, "Approximate odds of getting 3 correct are 1 in 461"),
-      After(16, "Approximate odds of getting 2 correct are 1 in 39"),
-      After(16, "Approximate odds of getting 1 correct are 1 in 4")}},
+     R"(
+How many numbers are actually drawn? 6                                          |
+Does the order in which the numbers are drawn count [Y/N]? n                    |
+                                                                                |
+    The odds of winning the top prize with a single game are 1 in 13,983,816    |
+                                                                                |
+                Approximate odds of getting 5 correct are 1 in 158,907          |
+                Approximate odds of getting 4 correct are 1 in 7,063            |
+                Approximate odds of getting 3 correct are 1 in 461              |
+                Approximate odds of getting 2 correct are 1 in 39               |
+                Approximate odds of getting 1 correct are 1 in 4                |
+                                                                                |
+)"},
     {"6 of 49, 7 drawn",
      {49, 1, 6, 0},
      "7",
      "N",
-     {"How many numbers are actually drawn? 7", kOrderQuestion + "n", "",
-      After(1, "Approximate " + kTopPrize + "998,844"), "",
-      After(16, "Approximate odds of getting 5 correct are 1 in 45,402"),
-      After(16, "Approximate odds of getting 4 correct are 1 in 3,027"),
-      After(16, "Approximate odds of getting 3 correct are 1 in 263"),
-      After(16, "Approximate odds of getting 2 correct are 1 in 28"),
-      After(16, "Approximate odds of getting 1 correct are 1 in 4")}},
+     R"(
+How many numbers are actually drawn? 7                                          |
+Does the order in which the numbers are drawn count [Y/N]? n                    |
+                                                                                |
+ Approximate odds of winning the top prize with a single game are 1 in 998,844  |
+                                                                                |
+                Approximate odds of getting 5 correct are 1 in 45,402           |
+                Approximate odds of getting 4 correct are 1 in 3,027            |
+                Approximate odds of getting 3 correct are 1 in 263              |
+                Approximate odds of getting 2 correct are 1 in 28               |
+                Approximate odds of getting 1 correct are 1 in 4                |
+                                                                                |
+)"},
     // One drawn number short of the game still gives a drawn count when the
     // order counts; the top-prize line is exactly 80 characters.
     {"6 of 49 in order, 5 drawn",
      {49, 1, 6, 0},
      "5",
      "Y",
-     {"How many numbers are actually drawn? 5", kOrderQuestion + "y", "",
-      "Approximate " + kTopPrize + "41,951,448", "",
-      After(20, "The odds of getting 5 correct are 1 in 228,826,080"),
-      After(16, "Approximate odds of getting 4 correct are 1 in 21,188"),
-      After(16, "Approximate odds of getting 3 correct are 1 in 921"),
-      After(16, "Approximate odds of getting 2 correct are 1 in 59"),
-      After(16, "Approximate odds of getting 1 correct are 1 in 5")}},
+     R"(
+How many numbers are actually drawn? 5                                          |
+Does the order in which the numbers are drawn count [Y/N]? y                    |
+                                                                                |
+Approximate odds of winning the top prize with a single game are 1 in 41,951,448|
+                                                                                |
+                    The odds of getting 5 correct are 1 in 228,826,080          |
+                Approximate odds of getting 4 correct are 1 in 21,188           |
+                Approximate odds of getting 3 correct are 1 in 921              |
+                Approximate odds of getting 2 correct are 1 in 59               |
+                Approximate odds of getting 1 correct are 1 in 5                |
+                                                                                |
+)"},
     {"3 of 0 to 10 with repeats, 4 drawn",
      {10, 0, 3, 1},
      "4",
      "n",
-     {"How many numbers are actually drawn? 4", kOrderQuestion + "n", "",
-      After(4, "Approximate " + kTopPrize + "7"), "",
-      After(16, "Approximate odds of getting 2 correct are 1 in 3"),
-      After(16, "Approximate odds of getting 1 correct are 1 in 1")}},
+     R"(
+How many numbers are actually drawn? 4                                          |
+Does the order in which the numbers are drawn count [Y/N]? n                    |
+                                                                                |
+    Approximate odds of winning the top prize with a single game are 1 in 7     |
+                                                                                |
+                Approximate odds of getting 2 correct are 1 in 3                |
+                Approximate odds of getting 1 correct are 1 in 1                |
+                                                                                |
+)"},
     {"1 of 49",
      {49, 1, 1, 0},
      "1",
      "n",
-     {"How many numbers are actually drawn? 1", kOrderQuestion + "n", "",
-      After(8, "The " + kTopPrize + "49"), ""}},
+     R"(
+How many numbers are actually drawn? 1                                          |
+Does the order in which the numbers are drawn count [Y/N]? n                    |
+                                                                                |
+        The odds of winning the top prize with a single game are 1 in 49        |
+                                                                                |
+                                                                                |
+)"},
 };
 
 TEST(OddsReport, WritesOneLineForEachCountOfCorrectNumbers) {
   for (const ReportCase& c : kReports) {
     SCOPED_TRACE(c.what);
     Session session = StartWith(c.game);
-    session.Type("g");
-    session.Type(std::string(c.numbersDrawn) + "\r");
-    session.Type(c.orderKey);
-    const int rows = static_cast<int>(c.rows.size());
-    for (int row = 1; row <= rows; ++row) {
-      EXPECT_EQ(session.Row(row), Padded(c.rows[static_cast<std::size_t>(row - 1)])) << row;
-    }
-    EXPECT_EQ(session.Row(rows + 1), Padded(""));
-    EXPECT_EQ(session.Cursor(), (platform::Position{rows + 1, 1}));
+    session.Press({"g", c.numbersDrawn, Enter, c.orderKey});
+    ExpectRows(session, 1, c.rows);
+    // The hidden cursor waits at the start of the blank row after the report.
+    const auto rows = static_cast<int>(testing_support::BlockRows(c.rows).size());
+    EXPECT_EQ(session.Cursor(), (platform::Position{rows, 1}));
     EXPECT_EQ(setup::GameSetup.drawCount, 0);
     EXPECT_TRUE(session.Host().TakeSounds().empty());
   }
@@ -133,16 +156,28 @@ TEST(OddsReport, WritesOneLineForEachCountOfCorrectNumbers) {
 
 TEST(OddsReport, OtherKeysAtTheOrderQuestionAreIgnoredSilently) {
   Session session = StartWith({49, 1, 6, 0});
-  session.Type("g");
-  session.Type("6\r");
-  session.Press({Key("x"), Key("7"), Key("Q"), Key(" "), Key("\r"), ExtendedKey(59)});
-  EXPECT_EQ(session.Row(2), Padded(kOrderQuestion));
+  session.Press({"g", "6", Enter, "x7Q ", Enter, F1});
+  ExpectRows(session, 2, R"(
+Does the order in which the numbers are drawn count [Y/N]?                      |
+                                                                                |
+                                                                                |
+)");
   EXPECT_EQ(session.Cursor(), (platform::Position{2, 60}));
-  EXPECT_EQ(session.Row(4), Padded(""));
   EXPECT_TRUE(session.Host().TakeSounds().empty());
-  session.Type("n");
-  EXPECT_EQ(session.Row(2), Padded(kOrderQuestion + "n"));
-  EXPECT_EQ(session.Row(4), Padded(After(4, "The " + kTopPrize + "13,983,816")));
+  session.Press({"n"});
+  ExpectRows(session, 2, R"(
+Does the order in which the numbers are drawn count [Y/N]? n                    |
+                                                                                |
+    The odds of winning the top prize with a single game are 1 in 13,983,816    |
+)");
+}
+
+// The whole screen of the setup dialogue, from its first question to the
+// wheel question under the report.
+TEST(OddsReport, SixOfFortyNineMatchesTheGoldenScreen) {
+  Session session;
+  session.Press({"g", "49", Enter, "16", Enter, "n", "y", "6", Enter, "n"});
+  testing_support::ExpectGoldenScreen(session, "odds_report_6_of_49");
 }
 
 // Both questions answered, then the game cannot be drawn or counted: the setup message
@@ -163,21 +198,18 @@ TEST(OddsReport, AnImpossibleDrawIsTheBadSetupFailure) {
       {"10 of 80, 1e31 drawn", {80, 1, 10, 0}, "1e31", "n"},
       {"10 of 80, 3e38 drawn", {80, 1, 10, 0}, "3e38", "n"},
   };
-  const std::string message = "***ERROR: Bad Setup parameters. Press any key to start again.";
   for (const ZeroCase& c : cases) {
     SCOPED_TRACE(c.what);
     Session session = StartWith(c.game);
     const std::string startScreen = session.ScreenText();
-    session.Type("g");
-    session.Type(std::string(c.numbersDrawn) + "\r");
-    session.Type(c.orderKey);
+    session.Press({"g", c.numbersDrawn, Enter, c.orderKey});
     ASSERT_FALSE(session.Left());
-    EXPECT_EQ(session.Row(25), Padded(message));
     // The message's line end scrolled the questions up by one row; the pause
     // notice stands at the end of row 1.
-    EXPECT_EQ(session.Row(1).substr(0, 61), kOrderQuestion + c.orderKey + " ");
-    EXPECT_EQ(session.Row(2), Padded(""));
-    session.Type("x");
+    ExpectRows(session, 1,
+               std::string(kOrderQuestion) + c.orderKey + kPauseNotice + "|\n" + kBlankRow);
+    ExpectRows(session, 25, kBadSetup);
+    session.Press({"x"});
     EXPECT_EQ(session.ScreenText(), startScreen);
     EXPECT_EQ(setup::GameSetup.maxGames, 100);
   }
@@ -188,25 +220,32 @@ TEST(OddsReport, ATopPrizeLineOver80CharactersWrapsFromColumnOne) {
   struct WrapCase {
     Game game;
     const char* numbersDrawn;
-    std::string line;
+    const char* rows;  // rows 4 to 7
   };
   const WrapCase cases[] = {
       // "The " and a 21-character count: 83 characters.
-      {{999, 1, 6, 0}, "6", "The " + kTopPrize + "1,359,964,259,197,551"},
+      {{999, 1, 6, 0}, "6", R"(
+The odds of winning the top prize with a single game are 1 in 1,359,964,259,197,|
+551                                                                             |
+                                                                                |
+                Approximate odds of getting 5 correct are 1 in)"},
       // A fractional count drawn: the odds of 2.5 of 49 against 6 of 49.
-      {{49, 1, 6, 0}, "2.5", "Approximate " + kTopPrize + "1,431,942,758"},
+      {{49, 1, 6, 0}, "2.5", R"(
+Approximate odds of winning the top prize with a single game are 1 in 1,431,942,|
+758                                                                             |
+                                                                                |
+                Approximate odds of getting 5 correct are 1 in)"},
   };
   for (const WrapCase& c : cases) {
+    SCOPED_TRACE(c.numbersDrawn);
     Session session = StartWith(c.game);
-    session.Type("g");
-    session.Type(std::string(c.numbersDrawn) + "\r");
-    session.Type("n");
-    ASSERT_FALSE(session.Left()) << c.numbersDrawn;
-    ASSERT_GT(c.line.size(), 80u);
-    EXPECT_EQ(session.Row(4), c.line.substr(0, 80)) << session.ScreenText();
-    EXPECT_EQ(session.Row(5), Padded(c.line.substr(80))) << session.ScreenText();
-    EXPECT_EQ(session.Row(6), Padded(""));
-    EXPECT_EQ(session.Row(7).substr(16, 26), "Approximate odds of gettin");
+    session.Press({"g", c.numbersDrawn, Enter, "n"});
+    ASSERT_FALSE(session.Left());
+    const std::string rows = c.rows;
+    // Row 7 goes on with the count; only its start is compared.
+    const std::size_t lastRow = rows.rfind('\n');
+    ExpectRows(session, 4, rows.substr(0, lastRow + 1));
+    EXPECT_EQ(session.Row(7).substr(0, rows.size() - lastRow - 1), rows.substr(lastRow + 1));
   }
 }
 

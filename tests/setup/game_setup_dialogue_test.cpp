@@ -8,53 +8,69 @@
 namespace {
 
 using setup::GameSetup;
-using testing_support::GameKeys;
-using testing_support::Key;
+using testing_support::Enter;
+using testing_support::ExpectRows;
+using testing_support::GameSetupKeys;
+using testing_support::Keys;
 using testing_support::Session;
 using testing_support::Sound;
-using testing_support::Trimmed;
 
 const Sound kBeep{0, 0};
 
 TEST(GameSetupDialogue, EnterAloneOrZeroAtTheFirstQuestionQuits) {
-  for (const char* reply : {"\r", "0\r"}) {
+  for (const Keys& reply : {Keys{Enter}, Keys{"0", Enter}}) {
     Session session;
     const std::string startScreen = session.ScreenText();
-    session.Type("g");
-    EXPECT_EQ(Trimmed(session.Row(1)), "Highest valid number in game (Enter 0 to quit)?");
-    session.Type(reply);
+    session.Press({"g"});
+    ExpectRows(session, 1, R"(
+Highest valid number in game (Enter 0 to quit)? ^                               |
+)");
+    session.Press(reply);
     EXPECT_EQ(session.ScreenText(), startScreen);
   }
 }
 
 TEST(GameSetupDialogue, TheWholeDialogueRowByRow) {
   Session session;
-  session.Type("g49\r");
-  EXPECT_EQ(Trimmed(session.Row(2)), "Lowest valid number [0/1]?");
+  session.Press({"g", "49", Enter});
+  ExpectRows(session, 2, R"(
+Lowest valid number [0/1]?                                                      |
+)");
   // Only 0 and 1 answer, at once and without Enter; the rest is dropped.
-  session.Press({Key("2"), Key("a"), testing_support::kEnter});
-  EXPECT_EQ(Trimmed(session.Row(2)), "Lowest valid number [0/1]?");
+  session.Press({"2a", Enter});
+  ExpectRows(session, 2, R"(
+Lowest valid number [0/1]?                                                      |
+)");
   EXPECT_TRUE(session.Host().TakeSounds().empty());
-  session.Type("1");
-  EXPECT_EQ(Trimmed(session.Row(2)), "Lowest valid number [0/1]? 1");
-  EXPECT_EQ(Trimmed(session.Row(3)), "Pick how many out of 49 [1-10]?");
-  EXPECT_EQ(session.Cursor(), (platform::Position{3, 33}));
-  session.Type("6\r");
-  EXPECT_EQ(Trimmed(session.Row(3)), "Pick how many out of 49 [1-10]? 6");
-  EXPECT_EQ(session.Row(4),
-            "Can the same number appear more than once per game [Y/N]? " + std::string(22, ' '));
-  session.Type("xN");
+  session.Press({"1"});
+  ExpectRows(session, 2, R"(
+Lowest valid number [0/1]? 1                                                    |
+Pick how many out of 49 [1-10]? ^                                               |
+)");
+  session.Press({"6", Enter});
+  ExpectRows(session, 3, R"(
+Pick how many out of 49 [1-10]? 6                                               |
+Can the same number appear more than once per game [Y/N]?                       |
+)");
+  session.Press({"xN"});
   EXPECT_EQ(session.Host().TakeSounds(), (std::vector<Sound>{kBeep}));
-  EXPECT_EQ(Trimmed(session.Row(4)), "Can the same number appear more than once per game [Y/N]? n");
-  EXPECT_EQ(Trimmed(session.Row(5)), "");
-  EXPECT_EQ(Trimmed(session.Row(6)), "Do you want odds [Y/N]?");
-  session.Type("xn");
+  ExpectRows(session, 4, R"(
+Can the same number appear more than once per game [Y/N]? n                     |
+                                                                                |
+Do you want odds [Y/N]?                                                         |
+)");
+  session.Press({"xn"});
   EXPECT_EQ(session.Host().TakeSounds(), (std::vector<Sound>{kBeep}));
-  EXPECT_EQ(Trimmed(session.Row(8)), "Do you want to Wheel some numbers [Y/N]?");
-  session.Type("x5N");
+  ExpectRows(session, 8, R"(
+Do you want to Wheel some numbers [Y/N]?                                        |
+)");
+  session.Press({"x5N"});
   EXPECT_TRUE(session.Host().TakeSounds().empty());
-  EXPECT_EQ(Trimmed(session.Row(8)), "Do you want to Wheel some numbers [Y/N]? n");
-  EXPECT_EQ(Trimmed(session.Row(10)), "How many games shall we play?");
+  ExpectRows(session, 8, R"(
+Do you want to Wheel some numbers [Y/N]? n                                      |
+                                                                                |
+How many games shall we play? ^                                                 |
+)");
   EXPECT_EQ(GameSetup.highest, 49);
   EXPECT_EQ(GameSetup.lowest, 1);
   EXPECT_EQ(GameSetup.pickCount, 6);
@@ -66,19 +82,22 @@ TEST(GameSetupDialogue, TheWholeDialogueRowByRow) {
 
 TEST(GameSetupDialogue, PickCountOutOfRangeIsAskedAgainOnTheSameRow) {
   Session session;
-  session.Type("g49\r1");
-  for (const char* reply : {"0\r", "11\r", "-3\r"}) {
-    session.Type(reply);
+  session.Press({"g", "49", Enter, "1"});
+  for (const char* reply : {"0", "11", "-3"}) {
+    session.Press({reply, Enter});
     EXPECT_EQ(session.Host().TakeSounds(), (std::vector<Sound>{kBeep})) << reply;
-    EXPECT_EQ(Trimmed(session.Row(3)), "Pick how many out of 49 [1-10]?") << reply;
-    EXPECT_EQ(session.Cursor(), (platform::Position{3, 33}));
+    ExpectRows(session, 3, R"(
+Pick how many out of 49 [1-10]? ^                                               |
+)");
   }
-  session.Type("2.5\r");
+  session.Press({"2.5", Enter});
   EXPECT_EQ(GameSetup.pickCount, 2.5F);
-  EXPECT_EQ(Trimmed(session.Row(4)).substr(0, 12), "Can the same");
+  ExpectRows(session, 4, R"(
+Can the same number appear more than once per game [Y/N]?                       |
+)");
   for (const char* pick : {"1", "10"}) {
     Session again;
-    again.Type("g49\r1" + std::string(pick) + "\r");
+    again.Press({"g", "49", Enter, "1", pick, Enter});
     EXPECT_EQ(GameSetup.pickCount, std::stof(pick));
     EXPECT_TRUE(again.Host().TakeSounds().empty());
   }
@@ -86,26 +105,33 @@ TEST(GameSetupDialogue, PickCountOutOfRangeIsAskedAgainOnTheSameRow) {
 
 TEST(GameSetupDialogue, AHighestTooWideForAGameFieldIsAskedAgain) {
   Session session;
-  session.Type("g1000\r");
+  session.Press({"g", "1000", Enter});
   EXPECT_EQ(session.Host().TakeSounds(), (std::vector<Sound>{kBeep}));
-  EXPECT_EQ(Trimmed(session.Row(1)), "Highest valid number in game (Enter 0 to quit)?");
-  EXPECT_EQ(Trimmed(session.Row(2)), "");
-  session.Type("12.5\r");
+  ExpectRows(session, 1, R"(
+Highest valid number in game (Enter 0 to quit)? ^                               |
+                                                                                |
+)");
+  session.Press({"12.5", Enter});
   EXPECT_EQ(session.Host().TakeSounds(), (std::vector<Sound>{kBeep}));
-  session.Type("999\r");
+  session.Press({"999", Enter});
   EXPECT_EQ(GameSetup.highest, 999);
-  EXPECT_EQ(Trimmed(session.Row(2)), "Lowest valid number [0/1]?");
+  ExpectRows(session, 2, R"(
+Lowest valid number [0/1]?                                                      |
+)");
 }
 
 TEST(GameSetupDialogue, AWrappedReplyIsAskedAgainOnTheQuestionsRow) {
   Session session;
-  session.Type("g" + std::string(32, ' ') + "1000\r");
+  session.Press({"g", std::string(32, ' '), "1000", Enter});
   EXPECT_EQ(session.Host().TakeSounds(), (std::vector<Sound>{kBeep}));
-  EXPECT_EQ(Trimmed(session.Row(1)), "Highest valid number in game (Enter 0 to quit)?");
-  EXPECT_EQ(session.Cursor(), (platform::Position{1, 49}));
-  session.Type("49\r");
+  ExpectRows(session, 1, R"(
+Highest valid number in game (Enter 0 to quit)? ^                               |
+)");
+  session.Press({"49", Enter});
   EXPECT_EQ(GameSetup.highest, 49);
-  EXPECT_EQ(Trimmed(session.Row(2)), "Lowest valid number [0/1]?");
+  ExpectRows(session, 2, R"(
+Lowest valid number [0/1]?                                                      |
+)");
 }
 
 TEST(GameSetupDialogue, CountsAndCap) {
@@ -120,7 +146,8 @@ TEST(GameSetupDialogue, CountsAndCap) {
   for (const Case& c : {Case{"5", '1', "3", 'n', 10, 10}, Case{"49", '1', "6", 'n', 13983816, 100},
                         Case{"10", '1', "3", 'y', 220, 100}, Case{"3", '1', "4", 'n', 0, 0}}) {
     Session session;
-    session.Type(GameKeys(c.highest, c.lowest, c.pick, c.repeats) + "n");
+    session.Press(GameSetupKeys(c.highest, c.lowest, c.pick, c.repeats));
+    session.Press({"n"});
     EXPECT_EQ(GameSetup.combinations, c.combinations) << c.highest << " " << c.pick;
     EXPECT_EQ(GameSetup.maxGames, c.cap) << c.highest << " " << c.pick;
   }
@@ -128,28 +155,32 @@ TEST(GameSetupDialogue, CountsAndCap) {
 
 TEST(GameSetupDialogue, SameSetup) {
   Session session;
-  session.Type(GameKeys("5", '1', "3", 'n') + "n" + "0\r");
-  const std::string results = "<M>ore games    <R>epeat output    <S>ave to disk    <Q>uit";
-  EXPECT_EQ(Trimmed(session.Row(25)), std::string(10, ' ') + results);
-  session.Type("m");
-  EXPECT_EQ(session.Row(25), std::string(31, ' ') + "Same setup [Y/N]?" + std::string(32, ' '));
+  session.Press(GameSetupKeys("5", '1', "3", 'n'));
+  session.Press({"n", "0", Enter});
+  ExpectRows(session, 25, R"(
+          <M>ore games    <R>epeat output    <S>ave to disk    <Q>uit           |
+)");
+  session.Press({"m"});
+  ExpectRows(session, 25, R"(
+                               Same setup [Y/N]?                                |
+)");
   // Another key writes the question again, without a beep.
-  session.Type("x");
+  session.Press({"x"});
   EXPECT_TRUE(session.Host().TakeSounds().empty());
-  session.Type("Y");
-  EXPECT_EQ(Trimmed(session.Row(1)), "");
-  EXPECT_EQ(Trimmed(session.Row(2)), "How many games shall we play?");
+  session.Press({"Y"});
+  ExpectRows(session, 1, R"(
+                                                                                |
+How many games shall we play? ^                                                 |
+)");
   EXPECT_EQ(GameSetup.maxGames, 10);
-  session.Type("0\r");
+  session.Press({"0", Enter});
   EXPECT_EQ(GameSetup.combinations, 10);
   // "n" asks everything again; the new game's cap is 100 again.
-  session.Type("mn");
-  EXPECT_EQ(Trimmed(session.Row(1)), "Highest valid number in game (Enter 0 to quit)?");
-  session.Type(
-      "49\r16\r"
-      "nn"
-      "n"
-      "0\r");
+  session.Press({"mn"});
+  ExpectRows(session, 1, R"(
+Highest valid number in game (Enter 0 to quit)? ^                               |
+)");
+  session.Press({"49", Enter, "16", Enter, "nn", "n", "0", Enter});
   EXPECT_EQ(GameSetup.maxGames, 100);
   EXPECT_EQ(GameSetup.gamesWanted, 0);
 }

@@ -8,7 +8,10 @@
 namespace {
 
 using setup::GameSetup;
-using testing_support::GameKeys;
+using testing_support::Enter;
+using testing_support::ExpectRows;
+using testing_support::GameSetupKeys;
+using testing_support::Keys;
 using testing_support::Session;
 using testing_support::Sound;
 using testing_support::Trimmed;
@@ -17,26 +20,37 @@ const Sound kBeep{0, 0};
 
 TEST(Wheel, TwoKeyNumbersInA49Game) {
   Session session;
-  session.Type(GameKeys("49", '1', "6", 'n') + "y");
-  EXPECT_EQ(Trimmed(session.Row(9)), "How many numbers to Wheel?");
-  session.Type("2");
-  EXPECT_EQ(Trimmed(session.Row(9)), "How many numbers to Wheel? 2");
-  EXPECT_EQ(Trimmed(session.Row(10)), "        Key number, Zone 1 ( 1 - 24 )?");
+  session.Press(GameSetupKeys("49", '1', "6", 'n'));
+  session.Press({"y"});
+  ExpectRows(session, 9, R"(
+How many numbers to Wheel?                                                      |
+)");
+  session.Press({"2"});
+  ExpectRows(session, 9, R"(
+How many numbers to Wheel? 2                                                    |
+        Key number, Zone 1 ( 1 - 24 )? ^                                        |
+)");
   // Out of the zone: a beep, and the question over the same row, where the
   // earlier answer stays until it is typed over.
-  session.Type("30\r");
+  session.Press({"30", Enter});
   EXPECT_EQ(session.Host().TakeSounds(), (std::vector<Sound>{kBeep}));
+  ExpectRows(session, 10, R"(
+        Key number, Zone 1 ( 1 - 24 )? ^0                                       |
+)");
+  // The cursor's cell hides the 3 of the earlier answer.
   EXPECT_EQ(Trimmed(session.Row(10)), "        Key number, Zone 1 ( 1 - 24 )? 30");
-  EXPECT_EQ(session.Cursor(), (platform::Position{10, 40}));
-  session.Type("5\r");
-  EXPECT_EQ(Trimmed(session.Row(10)), "        Key number, Zone 1 ( 1 - 24 )? 5");
-  EXPECT_EQ(Trimmed(session.Row(11)), "        Key number, Zone 2 ( 25 - 48 )?");
-  session.Type("25\r");
-  EXPECT_EQ(Trimmed(session.Row(12)), "");
-  const std::string report = "There are 178,365 possible combinations with a 2-spoke Wheel.";
-  EXPECT_EQ(session.Row(13), std::string((80 - report.size()) / 2, ' ') + report +
-                                 std::string(80 - (80 - report.size()) / 2 - report.size(), ' '));
-  EXPECT_EQ(Trimmed(session.Row(15)), "How many games shall we play?");
+  session.Press({"5", Enter});
+  ExpectRows(session, 10, R"(
+        Key number, Zone 1 ( 1 - 24 )? 5                                        |
+        Key number, Zone 2 ( 25 - 48 )? ^                                       |
+)");
+  session.Press({"25", Enter});
+  ExpectRows(session, 12, R"(
+                                                                                |
+         There are 178,365 possible combinations with a 2-spoke Wheel.          |
+                                                                                |
+How many games shall we play? ^                                                 |
+)");
   EXPECT_EQ(GameSetup.wheelCount, 2);
   EXPECT_EQ(GameSetup.keyNumbers[1], 5);
   EXPECT_EQ(GameSetup.keyNumbers[2], 25);
@@ -47,47 +61,44 @@ TEST(Wheel, TwoKeyNumbersInA49Game) {
 
 TEST(Wheel, Zones) {
   struct Case {
-    std::string game;
+    Keys game;
     std::string keys;
     std::vector<std::string> zones;
   };
   for (const Case& c :
-       {Case{GameKeys("36", '0', "6", 'n'), "3", {"( 0 - 12 )", "( 12 - 24 )", "( 24 - 36 )"}},
-        Case{GameKeys("49", '1', "6", 'n'),
+       {Case{GameSetupKeys("36", '0', "6", 'n'), "3", {"( 0 - 12 )", "( 12 - 24 )", "( 24 - 36 )"}},
+        Case{GameSetupKeys("49", '1', "6", 'n'),
              "5",
              {"( 1 - 10 )", "( 11 - 20 )", "( 21 - 30 )", "( 31 - 40 )", "( 41 - 50 )"}}}) {
     Session session;
-    session.Type(c.game + "y" + c.keys);
+    session.Press(c.game);
+    session.Press({"y", c.keys});
     for (std::size_t zone = 0; zone < c.zones.size(); ++zone) {
       const std::string row = Trimmed(session.Row(10 + static_cast<int>(zone)));
       EXPECT_EQ(row.substr(row.find('(')), c.zones[zone] + "?") << zone;
       // The top of each zone is accepted, 50 in the last zone included.
       const std::string top = c.zones[zone].substr(c.zones[zone].find('-') + 2);
-      session.Type(top.substr(0, top.find(' ')) + "\r");
+      session.Press({top.substr(0, top.find(' ')), Enter});
     }
   }
 }
 
 TEST(Wheel, SmallGamesRecountAndLowerTheCap) {
   struct Case {
-    std::string game;
-    std::string answers;
+    Keys game;
+    Keys answers;
     float poolSize;
     float drawCount;
     double combinations;
     float cap;
   };
-  for (const Case& c : {Case{GameKeys("6", '1', "3", 'n'),
-                             "2"
-                             "2\r"
-                             "5\r",
-                             4, 1, 4, 4},
-                        Case{GameKeys("10", '1', "3", 'y'),
-                             "1"
-                             "7.5\r",
-                             11, 2, 55, 55}}) {
+  for (const Case& c :
+       {Case{GameSetupKeys("6", '1', "3", 'n'), {"2", "2", Enter, "5", Enter}, 4, 1, 4, 4},
+        Case{GameSetupKeys("10", '1', "3", 'y'), {"1", "7.5", Enter}, 11, 2, 55, 55}}) {
     Session session;
-    session.Type(c.game + "y" + c.answers);
+    session.Press(c.game);
+    session.Press({"y"});
+    session.Press(c.answers);
     EXPECT_EQ(GameSetup.poolSize, c.poolSize);
     EXPECT_EQ(GameSetup.drawCount, c.drawCount);
     EXPECT_EQ(GameSetup.combinations, c.combinations);
@@ -97,22 +108,27 @@ TEST(Wheel, SmallGamesRecountAndLowerTheCap) {
 
 TEST(Wheel, AWheelCountAbovePickMinusOneIsAskedAgainOnItsRow) {
   Session session;
-  session.Type(GameKeys("49", '1', "6", 'n') + "y6");
+  session.Press(GameSetupKeys("49", '1', "6", 'n'));
+  session.Press({"y6"});
   EXPECT_EQ(session.Host().TakeSounds(), (std::vector<Sound>{kBeep}));
-  EXPECT_EQ(Trimmed(session.Row(9)), "How many numbers to Wheel? 6");
+  ExpectRows(session, 9, R"(
+How many numbers to Wheel? 6                                                    |
+                                                                                |
+)");
   EXPECT_EQ(session.Cursor(), (platform::Position{9, 27}));
-  EXPECT_EQ(Trimmed(session.Row(10)), "");
-  session.Type("5");
-  EXPECT_EQ(Trimmed(session.Row(9)), "How many numbers to Wheel? 5");
+  session.Press({"5"});
+  ExpectRows(session, 9, R"(
+How many numbers to Wheel? 5                                                    |
+)");
   EXPECT_TRUE(session.Host().TakeSounds().empty());
 }
 
 TEST(Wheel, AKeyNumberTooWideForAGameFieldIsAskedAgain) {
   Session session;
-  session.Type(GameKeys("999", '1', "6", 'n') + "y1");
-  session.Type("12.5\r");
+  session.Press(GameSetupKeys("999", '1', "6", 'n'));
+  session.Press({"y1", "12.5", Enter});
   EXPECT_EQ(session.Host().TakeSounds(), (std::vector<Sound>{kBeep}));
-  session.Type("12\r");
+  session.Press({"12", Enter});
   EXPECT_EQ(GameSetup.keyNumbers[1], 12);
 }
 
@@ -120,11 +136,13 @@ TEST(Wheel, NoKeyNumbersIsABadSetupAndRestarts) {
   for (const char* key : {"0", "q"}) {
     Session session;
     const std::string startScreen = session.ScreenText();
-    session.Type(GameKeys("49", '1', "6", 'n') + "y" + key);
-    EXPECT_EQ(Trimmed(session.Row(25)),
-              "***ERROR: Bad Setup parameters. Press any key to start again.");
+    session.Press(GameSetupKeys("49", '1', "6", 'n'));
+    session.Press({"y", key});
+    ExpectRows(session, 25, R"(
+***ERROR: Bad Setup parameters. Press any key to start again.                   |
+)");
     EXPECT_NE(session.Row(1).find("PAUSE ACTIVE"), std::string::npos);
-    session.Type("x");
+    session.Press({"x"});
     EXPECT_EQ(session.ScreenText(), startScreen);
     EXPECT_EQ(GameSetup.maxGames, 100);
     EXPECT_EQ(GameSetup.highest, 0);
@@ -133,15 +151,10 @@ TEST(Wheel, NoKeyNumbersIsABadSetupAndRestarts) {
 
 TEST(Wheel, DecliningALaterWheelClearsTheCount) {
   Session session;
-  session.Type(GameKeys("49", '1', "6", 'n') +
-               "y2"
-               "5\r30\r"
-               "0\r");
+  session.Press(GameSetupKeys("49", '1', "6", 'n'));
+  session.Press({"y2", "5", Enter, "30", Enter, "0", Enter});
   EXPECT_EQ(GameSetup.wheelCount, 2);
-  session.Type(
-      "mn"
-      "49\r16\rnn"
-      "n");
+  session.Press({"mn", "49", Enter, "16", Enter, "nn", "n"});
   EXPECT_EQ(GameSetup.wheelCount, 0);
 }
 

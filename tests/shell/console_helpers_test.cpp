@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "platform/failure.h"
@@ -10,6 +12,12 @@ namespace {
 
 using console::CentreText;
 using console::NumberText;
+using testing_support::Enter;
+using testing_support::Esc;
+using testing_support::ExpectRows;
+using testing_support::F1;
+using testing_support::Session;
+using testing_support::Up;
 
 TEST(CentreText, PutsHalfTheFreeColumnsInFront) {
   struct Case {
@@ -71,38 +79,36 @@ struct ProbeResult {
   std::string blanksAt1, blanksAt68, blanksAt80;
   std::vector<std::string> keys;
 };
-ProbeResult probe;
-
-void ProbeDialogue() {
-  console::Locate(3, 1);
-  probe.blanksAt1 = console::BlankToLineEnd();
-  console::Locate(3, 68);
-  probe.blanksAt68 = console::BlankToLineEnd();
-  console::Locate(3, 80);
-  probe.blanksAt80 = console::BlankToLineEnd();
-  for (int i = 0; i < 3; ++i) probe.keys.push_back(console::GetKey());
-  console::Locate(2, 1);
-  console::PrintLine("done");
-  console::GetKey();
+std::function<void()> Probe(ProbeResult& probe) {
+  return [&probe] {
+    console::Locate(3, 1);
+    probe.blanksAt1 = console::BlankToLineEnd();
+    console::Locate(3, 68);
+    probe.blanksAt68 = console::BlankToLineEnd();
+    console::Locate(3, 80);
+    probe.blanksAt80 = console::BlankToLineEnd();
+    for (int i = 0; i < 3; ++i) probe.keys.push_back(console::GetKey());
+    console::Locate(2, 1);
+    console::PrintLine("done");
+    console::GetKey();
+  };
 }
 
 void Idle() {}
 
 TEST(ConsoleHelpers, BlankToLineEndAndGetKey) {
-  probe = {};
-  testing_support::Session session(
-      {.pages = 2, .dialogues = shell::Dialogues{ProbeDialogue, Idle, Idle}});
-  session.Type("g");
+  ProbeResult probe;
+  Session session({.pages = 2, .dialogues = shell::Dialogues{Probe(probe), Idle, Idle}});
+  session.Press({"g"});
   EXPECT_EQ(probe.blanksAt1, std::string(79, ' '));
   EXPECT_EQ(probe.blanksAt68, std::string(12, ' '));
   EXPECT_EQ(probe.blanksAt80, "");
   // Enter, Esc, a blank, "[", F1 and an arrow key are passed over.
-  session.Press({testing_support::kEnter, testing_support::Key("\x1b"), testing_support::Key(" "),
-                 testing_support::Key("["), testing_support::ExtendedKey(59),
-                 testing_support::ExtendedKey(72), testing_support::Key("Q"),
-                 testing_support::Key("7"), testing_support::Key("z")});
+  session.Press({Enter, Esc, " [", F1, Up, "Q7z"});
   EXPECT_EQ(probe.keys, (std::vector<std::string>{"q", "7", "z"}));
-  EXPECT_EQ(session.Row(2).substr(0, 4), "done");
+  ExpectRows(session, 2, R"(
+done                                                                            |
+)");
 }
 
 }  // namespace

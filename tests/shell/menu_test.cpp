@@ -10,21 +10,27 @@
 
 namespace {
 
-using testing_support::BreakKey;
-using testing_support::ExtendedKey;
-using testing_support::Key;
+using testing_support::Break;
+using testing_support::CtrlC;
+using testing_support::Down;
+using testing_support::Enter;
+using testing_support::Esc;
+using testing_support::ExpectRows;
+using testing_support::ExpectScreen;
+using testing_support::F10;
 using testing_support::Session;
+using testing_support::Up;
 
-int dialogueRuns = 0;
-void CountingDialogue() {
-  ++dialogueRuns;
-  console::ClearPage();
-  console::PrintLine("inside");
-  console::GetKey();
-}
-
-shell::Dialogues Counting() {
-  return {CountingDialogue, CountingDialogue, CountingDialogue};
+// Each choice runs a dialogue that counts its runs in `runs`, shows
+// "inside" and waits for a key.
+shell::Dialogues Counting(int& runs) {
+  const auto dialogue = [&runs] {
+    ++runs;
+    console::ClearPage();
+    console::PrintLine("inside");
+    console::GetKey();
+  };
+  return {dialogue, dialogue, dialogue};
 }
 
 TEST(StartScreen, MatchesTheGoldenScreen) {
@@ -37,14 +43,20 @@ TEST(StartScreen, MatchesTheGoldenScreen) {
 
 TEST(StartScreen, LayoutOfTheMenu) {
   Session session;
-  EXPECT_EQ(session.Row(10).substr(29, 22), "<G>enerate new numbers");
-  EXPECT_EQ(session.Row(11).substr(29, 20), "<V>iew saved numbers");
-  EXPECT_EQ(session.Row(12).substr(29, 19), "<C>heck for winners");
-  EXPECT_EQ(session.Row(13).substr(29, 13), "<E>xit to DOS");
-  EXPECT_EQ(session.Row(1), '\xC9' + std::string(78, '\xCD') + '\xBB');
-  EXPECT_EQ(session.Row(9), '\xCC' + std::string(78, '\xCD') + '\xB9');
-  EXPECT_EQ(session.Row(25), '\xC8' + std::string(78, '\xCD') + '\xBC');
-  EXPECT_EQ(session.Row(2), '\xBA' + std::string(78, ' ') + '\xBA');
+  ExpectRows(session, 1, R"(
+╔══════════════════════════════════════════════════════════════════════════════╗|
+║                                                                              ║|
+)");
+  ExpectRows(session, 9, R"(
+╠══════════════════════════════════════════════════════════════════════════════╣|
+║                            <G>enerate new numbers                            ║|
+║                            <V>iew saved numbers                              ║|
+║                            <C>heck for winners                               ║|
+║                            <E>xit to DOS                                     ║|
+)");
+  ExpectRows(session, 25, R"(
+╚══════════════════════════════════════════════════════════════════════════════╝|
+)");
   for (int row = 15; row <= 24; ++row) {
     EXPECT_EQ(session.Row(row).front(), '\xBA');
     EXPECT_EQ(session.Row(row).back(), '\xBA');
@@ -65,27 +77,28 @@ TEST(StartScreen, BannerTextsKeepTheirBounds) {
 
 TEST(MainMenu, ChoicesInEitherCaseRunTheirDialogue) {
   for (const char* key : {"g", "G", "c", "C", "v", "V"}) {
-    dialogueRuns = 0;
-    Session session({.pages = 2, .dialogues = Counting()});
+    int runs = 0;
+    Session session({.pages = 2, .dialogues = Counting(runs)});
     const std::string startScreen = session.ScreenText();
-    session.Type(key);
-    EXPECT_EQ(dialogueRuns, 1) << key;
+    session.Press({key});
+    EXPECT_EQ(runs, 1) << key;
     EXPECT_EQ(session.Screen().ShownPage(), 1);
-    EXPECT_EQ(session.Row(1).substr(0, 6), "inside");
-    session.Type("x");
+    ExpectRows(session, 1, R"(
+inside                                                                          |
+)");
+    session.Press({"x"});
     // Back on the start screen exactly as drawn, notice included.
     EXPECT_EQ(session.ScreenText(), startScreen) << key;
   }
 }
 
 TEST(MainMenu, OtherKeysChangeNothingAndMakeNoSound) {
-  dialogueRuns = 0;
-  Session session({.pages = 2, .dialogues = Counting()});
+  int runs = 0;
+  Session session({.pages = 2, .dialogues = Counting(runs)});
   const std::string startScreen = session.ScreenText();
-  session.Press({Key("x"), Key("5"), testing_support::kEnter, Key("\x1b"), Key(" "),
-                 ExtendedKey(72), ExtendedKey(80), ExtendedKey(68)});
+  session.Press({"x5", Enter, Esc, " ", Up, Down, F10});
   EXPECT_EQ(session.ScreenText(), startScreen);
-  EXPECT_EQ(dialogueRuns, 0);
+  EXPECT_EQ(runs, 0);
   EXPECT_TRUE(session.Host().TakeSounds().empty());
   EXPECT_FALSE(session.Left());
 }
@@ -114,33 +127,57 @@ TEST(MainMenu, ExitSaysGoodbye) {
     EXPECT_EQ(session.Exit().lastLine, "Goodbye and Good luck! Returning to system.");
     EXPECT_EQ(session.Exit().signal, 0);
     EXPECT_EQ(session.Screen().ShownPage(), 0);
-    EXPECT_EQ(session.Row(1), "Goodbye and Good luck! Returning to system." + std::string(37, ' '));
-    for (int row = 2; row <= 25; ++row) EXPECT_EQ(session.Row(row), std::string(80, ' '));
+    ExpectScreen(session, R"(
+Goodbye and Good luck! Returning to system.                                     |
+                                                                                |
+                                                                                |
+                                                                                |
+                                                                                |
+                                                                                |
+                                                                                |
+                                                                                |
+                                                                                |
+                                                                                |
+                                                                                |
+                                                                                |
+                                                                                |
+                                                                                |
+                                                                                |
+                                                                                |
+                                                                                |
+                                                                                |
+                                                                                |
+                                                                                |
+                                                                                |
+                                                                                |
+                                                                                |
+                                                                                |
+                                                                                |
+)");
   }
 }
 
 TEST(BreakKeys, AtTheMenuWithTwoPagesNothingChanges) {
   Session session;
   const std::string startScreen = session.ScreenText();
-  session.Press({BreakKey()});
+  session.Press({Break});
   EXPECT_EQ(session.ScreenText(), startScreen);
-  session.Press({Key("\x03")});  // Ctrl+C as a typed byte is the same break key
+  session.Press({CtrlC});  // Ctrl+C as a typed byte is the same break key
   EXPECT_EQ(session.ScreenText(), startScreen);
   EXPECT_FALSE(session.Left());
 }
 
 TEST(BreakKeys, InsideADialogueReturnToTheMenu) {
-  dialogueRuns = 0;
-  Session session({.pages = 2, .dialogues = Counting()});
+  int runs = 0;
+  Session session({.pages = 2, .dialogues = Counting(runs)});
   const std::string startScreen = session.ScreenText();
-  session.Type("g");
-  session.Press({BreakKey()});
+  session.Press({"g", Break});
   EXPECT_EQ(session.ScreenText(), startScreen);
   EXPECT_EQ(session.Screen().ShownPage(), 0);
   // The work page was cleared on the way back.
   EXPECT_EQ(session.Screen().RowText(1, 1), std::string(80, ' '));
-  session.Type("g");
-  EXPECT_EQ(dialogueRuns, 2);
+  session.Press({"g"});
+  EXPECT_EQ(runs, 2);
 }
 
 TEST(SinglePage, StartsNormallyAndRedrawsTheMenuWithoutTheNotice) {
@@ -151,18 +188,20 @@ TEST(SinglePage, StartsNormallyAndRedrawsTheMenuWithoutTheNotice) {
   }
   auto row = [&](int number) { return twoPages[static_cast<std::size_t>(number - 1)]; };
   const std::string emptyInside = row(2);
-  dialogueRuns = 0;
-  Session session({.pages = 1, .dialogues = Counting()});
+  int runs = 0;
+  Session session({.pages = 1, .dialogues = Counting(runs)});
   for (int r = 1; r <= 25; ++r) EXPECT_EQ(session.Row(r), row(r)) << r;
   // A break key at the menu redraws it without the notice.
-  session.Press({BreakKey()});
+  session.Press({Break});
   for (int r = 1; r <= 14; ++r) EXPECT_EQ(session.Row(r), row(r)) << r;
   for (int r = 15; r <= 24; ++r) EXPECT_EQ(session.Row(r), emptyInside) << r;
   EXPECT_EQ(session.Row(25), row(25));
-  session.Type("g");
-  EXPECT_EQ(dialogueRuns, 1);
-  EXPECT_EQ(session.Row(1).substr(0, 6), "inside");
-  session.Type("x");
+  session.Press({"g"});
+  EXPECT_EQ(runs, 1);
+  ExpectRows(session, 1, R"(
+inside                                                                          |
+)");
+  session.Press({"x"});
   for (int r = 1; r <= 14; ++r) EXPECT_EQ(session.Row(r), row(r)) << r;
   for (int r = 15; r <= 24; ++r) EXPECT_EQ(session.Row(r), emptyInside) << r;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "console/console.h"
@@ -11,127 +12,160 @@
 
 namespace {
 
-using testing_support::BreakKey;
-using testing_support::ExtendedKey;
-using testing_support::Key;
+using testing_support::Break;
+using testing_support::Enter;
+using testing_support::ExpectRows;
+using testing_support::ExpectScreen;
+using testing_support::F1;
+using testing_support::Keys;
 using testing_support::Session;
 using testing_support::Sound;
+using testing_support::Up;
 
-int failureToRaise = 0;
-
-// Fills the work page, then raises the chosen failure.
-void RaisingDialogue() {
-  console::ClearPage();
-  for (int row = 1; row <= 24; ++row) console::PrintLine("line " + std::to_string(row));
-  console::Locate(25, 1);
-  console::Print("bottom");
-  setup::GameSetup.maxGames = 7;
-  platform::Raise(failureToRaise, 4321);
+// Fills the work page, then raises the failure `code`.
+std::function<void()> Raising(int code) {
+  return [code] {
+    console::ClearPage();
+    for (int row = 1; row <= 24; ++row) console::PrintLine("line " + std::to_string(row));
+    console::Locate(25, 1);
+    console::Print("bottom");
+    setup::GameSetup.maxGames = 7;
+    platform::Raise(code, 4321);
+  };
 }
 
-// A name entry that resumes after a missing file, as the saved-file dialogues do.
-std::string namesTaken;
-void NameEntryDialogue() {
-  console::ClearPage();
-  for (;;) {
-    try {
-      console::Locate(13, 21);
-      const std::string name = platform::ReadText("", false, platform::EntryForm::normal);
-      if (name.empty()) platform::Raise(platform::failure::kBadFileName);
-      if (name != "found") platform::Raise(platform::failure::kFileNotFound);
-      namesTaken += name;
-      console::GetKey();
-      return;
-    } catch (const platform::Failure& failure) {
-      console::RecoverFromFailure(failure, console::FailureSite::fileNameEntry);
+// A name entry that resumes after a missing file, as the saved-file
+// dialogues do; the names it took are added to `taken`.
+std::function<void()> NameEntry(std::string& taken) {
+  return [&taken] {
+    console::ClearPage();
+    for (;;) {
+      try {
+        console::Locate(13, 21);
+        const std::string name = platform::ReadText("", false, platform::EntryForm::normal);
+        if (name.empty()) platform::Raise(platform::failure::kBadFileName);
+        if (name != "found") platform::Raise(platform::failure::kFileNotFound);
+        taken += name;
+        console::GetKey();
+        return;
+      } catch (const platform::Failure& failure) {
+        console::RecoverFromFailure(failure, console::FailureSite::fileNameEntry);
+      }
     }
-  }
+  };
 }
 
-std::string rowOneAfterPause;
-platform::Position cursorAfterPause;
-void PausingDialogue() {
-  console::ClearPage();
-  console::Locate(1, 1);
-  console::Print(std::string(80, '#'));
-  console::PauseOutput();
-  rowOneAfterPause = console::Screen().RowText(1, 1);
-  cursorAfterPause = console::Screen().Cursor();
-  console::PrintLine("after");
-  console::GetKey();
+// What the pause left behind it: row 1 and the cursor.
+struct AfterPause {
+  std::string rowOne;
+  platform::Position cursor{0, 0};
+};
+
+std::function<void()> Pausing(AfterPause& after) {
+  return [&after] {
+    console::ClearPage();
+    console::Locate(1, 1);
+    console::Print(std::string(80, '#'));
+    console::PauseOutput();
+    after.rowOne = console::Screen().RowText(1, 1);
+    after.cursor = console::Screen().Cursor();
+    console::PrintLine("after");
+    console::GetKey();
+  };
 }
 
 void Idle() {}
 
-Session Start(void (*dialogue)(), int pages = 2) {
-  return Session({.pages = pages, .dialogues = shell::Dialogues{dialogue, Idle, Idle}});
+Session Start(std::function<void()> dialogue, int pages = 2) {
+  return Session({.pages = pages, .dialogues = shell::Dialogues{std::move(dialogue), Idle, Idle}});
 }
 
 const std::vector<Sound> kPauseTones{{1440, 2}, {1180, 2}};
 
 TEST(Recovery, DivisionByZeroShowsTheSetupMessageThenRestarts) {
-  failureToRaise = 11;
-  Session session = Start(RaisingDialogue);
+  Session session = Start(Raising(11));
   const std::string startScreen = session.ScreenText();
-  session.Type("g");
+  session.Press({"g"});
   // The line end on row 25 scrolled rows 1-24 and left row 25 as it was.
-  const std::string message = "***ERROR: Bad Setup parameters. Press any key to start again.";
-  EXPECT_EQ(session.Row(25), message + std::string(80 - message.size(), ' '));
-  EXPECT_EQ(session.Row(22).substr(0, 7), "line 24");
-  EXPECT_EQ(session.Row(1).substr(0, 79), "line 3" + std::string(61, ' ') + "PAUSE ACTIVE");
+  ExpectScreen(session, R"(
+line 3                                                             PAUSE ACTIVE |
+line 4                                                                          |
+line 5                                                                          |
+line 6                                                                          |
+line 7                                                                          |
+line 8                                                                          |
+line 9                                                                          |
+line 10                                                                         |
+line 11                                                                         |
+line 12                                                                         |
+line 13                                                                         |
+line 14                                                                         |
+line 15                                                                         |
+line 16                                                                         |
+line 17                                                                         |
+line 18                                                                         |
+line 19                                                                         |
+line 20                                                                         |
+line 21                                                                         |
+line 22                                                                         |
+line 23                                                                         |
+line 24                                                                         |
+                                                                                |
+                                                                                |
+***ERROR: Bad Setup parameters. Press any key to start again.                   |
+)");
   EXPECT_EQ(session.Host().TakeSounds(), kPauseTones);
-  session.Type("x");
+  session.Press({"x"});
   EXPECT_EQ(session.ScreenText(), startScreen);
   EXPECT_EQ(setup::GameSetup.maxGames, 100);
 }
 
 TEST(Recovery, ABreakKeyDuringTheSetupMessageReturnsToTheMenuWithoutARestart) {
-  failureToRaise = 11;
-  Session session = Start(RaisingDialogue);
+  Session session = Start(Raising(11));
   const std::string startScreen = session.ScreenText();
-  session.Type("g");
-  session.Press({BreakKey()});
+  session.Press({"g", Break});
   EXPECT_EQ(session.ScreenText(), startScreen);
   EXPECT_EQ(setup::GameSetup.maxGames, 7);
 }
 
 TEST(Recovery, BadFileNameReturnsToTheMenuSilently) {
-  failureToRaise = 52;
-  Session session = Start(RaisingDialogue);
+  Session session = Start(Raising(52));
   const std::string startScreen = session.ScreenText();
-  session.Type("g");
+  session.Press({"g"});
   EXPECT_EQ(session.ScreenText(), startScreen);
   EXPECT_TRUE(session.Host().TakeSounds().empty());
   EXPECT_FALSE(session.Left());
 }
 
 TEST(Recovery, AMissingFileAtTheNameEntryAsksAgain) {
-  namesTaken.clear();
-  Session session = Start(NameEntryDialogue);
-  session.Type("g");
-  session.Type("nothere\r");
-  EXPECT_EQ(session.Row(25),
-            "This file does not exist in the current or specified directory. Select again." +
-                std::string(3, ' '));
+  std::string taken;
+  Session session = Start(NameEntry(taken));
+  session.Press({"g", "nothere", Enter});
+  ExpectRows(session, 25, R"(
+This file does not exist in the current or specified directory. Select again.   |
+)");
   EXPECT_EQ(session.Host().TakeSounds(), (std::vector<Sound>{{0, 0}}));
-  session.Type("found\r");
-  EXPECT_EQ(namesTaken, "found");
-  EXPECT_EQ(session.Row(13).substr(20, 7), "foundre");  // typed over the earlier name
-  session.Type("x");
+  session.Press({"found", Enter});
+  EXPECT_EQ(taken, "found");
+  // Typed over the earlier name.
+  ExpectRows(session, 13, R"(
+                    foundre                                                     |
+)");
+  session.Press({"x"});
   // Enter alone at the entry goes back to the menu without a message.
-  session.Type("g\r");
+  session.Press({"g", Enter});
   EXPECT_EQ(session.Screen().ShownPage(), 0);
   EXPECT_TRUE(session.Host().TakeSounds().empty());
 }
 
 TEST(Recovery, ACountTooLargeShowsTheSetupMessageThenRestarts) {
-  failureToRaise = 6;
-  Session session = Start(RaisingDialogue);
+  Session session = Start(Raising(6));
   const std::string startScreen = session.ScreenText();
-  session.Type("g");
-  const std::string message = "***ERROR: Bad Setup parameters. Press any key to start again.";
-  EXPECT_EQ(session.Row(25), message + std::string(80 - message.size(), ' '));
-  session.Type("x");
+  session.Press({"g"});
+  ExpectRows(session, 25, R"(
+***ERROR: Bad Setup parameters. Press any key to start again.                   |
+)");
+  session.Press({"x"});
   EXPECT_EQ(session.ScreenText(), startScreen);
   EXPECT_EQ(setup::GameSetup.maxGames, 100);
 }
@@ -139,9 +173,8 @@ TEST(Recovery, ACountTooLargeShowsTheSetupMessageThenRestarts) {
 // Kept for faults no input can cause, and said by the exit status too.
 TEST(Recovery, EveryOtherFailureEndsTheProgramWithItsLineAndStatus1) {
   for (int code : {5, 25, 53, 57, 61, 68, 75, 76}) {
-    failureToRaise = code;
-    Session session = Start(RaisingDialogue);
-    session.Type("g");
+    Session session = Start(Raising(code));
+    session.Press({"g"});
     ASSERT_TRUE(session.Left()) << code;
     const std::string line = "Untrapped error # " + std::to_string(code) +
                              "  has occurred in line 4321 . Returning to system.";
@@ -149,48 +182,51 @@ TEST(Recovery, EveryOtherFailureEndsTheProgramWithItsLineAndStatus1) {
     EXPECT_EQ(session.Exit().signal, 0);
     EXPECT_EQ(session.Exit().status, 1);
     EXPECT_EQ(session.Screen().ShownPage(), 0);
-    EXPECT_EQ(session.Row(1), line + std::string(80 - line.size(), ' '));
-    EXPECT_EQ(session.Row(2), std::string(80, ' '));
+    ExpectRows(session, 1,
+               line + std::string(80 - line.size(), ' ') + "|\n" + std::string(80, ' ') + "|");
   }
 }
 
 TEST(PauseOutput, AnyKeyEndsItAndBlanksTheNotice) {
-  for (const auto& key : {Key("a"), testing_support::kEnter, ExtendedKey(72), ExtendedKey(59)}) {
-    Session session = Start(PausingDialogue);
-    session.Type("g");
-    EXPECT_EQ(session.Row(1).substr(67), "PAUSE ACTIVE#");
+  for (const auto& key : Keys{"a", Enter, Up, F1}) {
+    AfterPause after;
+    Session session = Start(Pausing(after));
+    session.Press({"g"});
+    ExpectRows(session, 1, R"(
+###################################################################PAUSE ACTIVE#|
+)");
     EXPECT_EQ(session.Host().TakeSounds(), kPauseTones);
     session.Press({key});
-    EXPECT_EQ(rowOneAfterPause, std::string(67, '#') + std::string(12, ' ') + "#");
-    EXPECT_EQ(cursorAfterPause, (platform::Position{25, 1}));
+    EXPECT_EQ(after.rowOne, std::string(67, '#') + std::string(12, ' ') + "#");
+    EXPECT_EQ(after.cursor, (platform::Position{25, 1}));
     // The key did not reach the question after the pause.
     EXPECT_EQ(session.Screen().ShownPage(), 1);
   }
 }
 
 TEST(PauseOutput, ABreakKeyAbandonsIt) {
-  Session session = Start(PausingDialogue);
+  AfterPause after;
+  Session session = Start(Pausing(after));
   const std::string startScreen = session.ScreenText();
-  session.Type("g");
-  session.Press({BreakKey()});
+  session.Press({"g", Break});
   EXPECT_EQ(session.ScreenText(), startScreen);
 }
 
 TEST(Signals, ATerminatingSignalLeavesFromAnyWait) {
-  Session session = Start(PausingDialogue);
-  session.Type("g");
+  AfterPause after;
+  Session session = Start(Pausing(after));
+  session.Press({"g"});
   session.Press({testing_support::Signal(15)});
   ASSERT_TRUE(session.Left());
   EXPECT_EQ(session.Exit().signal, 15);
 }
 
 TEST(Recovery, ABreakKeyPendingWhileTheProgramStartsAgainIsNoCrash) {
-  failureToRaise = 11;
-  Session session = Start(RaisingDialogue);
+  Session session = Start(Raising(11));
   const std::string startScreen = session.ScreenText();
-  session.Type("g");
-  session.PressDuringOutput({BreakKey()});
-  session.Type("x");
+  session.Press({"g"});
+  session.PressDuringOutput({Break});
+  session.Press({"x"});
   EXPECT_FALSE(session.Left());
   EXPECT_EQ(session.ScreenText(), startScreen);
 }

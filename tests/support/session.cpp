@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/cp437.h"
+#include "platform/keyboard.h"
 
 namespace testing_support {
 
@@ -32,16 +33,7 @@ HostEvent Signal(int number) {
   return {HostEvent::Kind::terminate, {}, number};
 }
 
-namespace {
-std::filesystem::path MakeDirectory() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "tirvo-test-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) std::abort();
-  return pattern;
-}
-}  // namespace
-
-Session::Session(SessionOptions options)
-    : directory_(MakeDirectory()), host_(directory_), pc_(host_, options.pages) {
+Session::Session(SessionOptions options) : host_(directory_.Path()), pc_(host_, options.pages) {
   program_ = std::thread([this, dialogues = options.dialogues] {
     platform::PcInUse inUse(pc_);
     exit_ = dialogues ? shell::RunProgram(*dialogues) : shell::RunProgram();
@@ -53,8 +45,6 @@ Session::Session(SessionOptions options)
 Session::~Session() {
   host_.Stop();
   program_.join();
-  std::error_code ignored;
-  std::filesystem::remove_all(directory_, ignored);
 }
 
 void Session::Settle() {
@@ -76,8 +66,70 @@ void Session::Press(const std::vector<HostEvent>& events) {
   Settle();
 }
 
+namespace {
+
+HostEvent EventOf(NamedKey key) {
+  namespace keys = platform::keys;
+  constexpr unsigned char kScanUp = 72;
+  constexpr unsigned char kScanDown = 80;
+  switch (key) {
+    case NamedKey::Enter:
+      return Key(std::string(1, keys::kEnter));
+    case NamedKey::Esc:
+      return Key(std::string(1, keys::kEscape));
+    case NamedKey::Backspace:
+      return Key(std::string(1, keys::kBackspace));
+    case NamedKey::Left:
+      return ExtendedKey(keys::kScanLeft);
+    case NamedKey::Right:
+      return ExtendedKey(keys::kScanRight);
+    case NamedKey::Home:
+      return ExtendedKey(keys::kScanHome);
+    case NamedKey::End:
+      return ExtendedKey(keys::kScanEnd);
+    case NamedKey::Delete:
+      return ExtendedKey(keys::kScanDelete);
+    case NamedKey::Up:
+      return ExtendedKey(kScanUp);
+    case NamedKey::Down:
+      return ExtendedKey(kScanDown);
+    case NamedKey::F1:
+      return ExtendedKey(keys::kScanF1);
+    case NamedKey::F10:
+      return ExtendedKey(keys::kScanF10);
+    case NamedKey::CtrlC:
+      return Key(std::string(1, keys::kCtrlC));
+    case NamedKey::Break:
+      return BreakKey();
+  }
+  std::abort();
+}
+
+// Each character of a text is one key.
+std::vector<HostEvent> EventsOf(const Keys& keys) {
+  std::vector<HostEvent> events;
+  for (const KeyPress& key : keys) {
+    if (const auto* named = std::get_if<NamedKey>(&key)) {
+      events.push_back(EventOf(*named));
+    } else {
+      for (char c : std::get<std::string>(key)) events.push_back(Key(std::string(1, c)));
+    }
+  }
+  return events;
+}
+
+}  // namespace
+
+void Session::Press(const Keys& keys) {
+  Press(EventsOf(keys));
+}
+
 void Session::PressDuringOutput(const std::vector<HostEvent>& events) {
   host_.PressDuringOutput(events);
+}
+
+void Session::PressDuringOutput(const Keys& keys) {
+  PressDuringOutput(EventsOf(keys));
 }
 
 std::string Session::Row(int row) const {
@@ -92,6 +144,42 @@ std::string Session::ScreenText() const {
   return text;
 }
 
+Rows Session::ScreenRows() const {
+  Rows rows;
+  for (int row = 1; row <= platform::TextScreen::kRows; ++row) {
+    rows.push_back(platform::cp437::ToUtf8(Row(row)));
+  }
+  return rows;
+}
+
+std::optional<BlockCursor> Session::ShownCursor() const {
+  if (!pc_.screen.CursorVisible()) return std::nullopt;
+  return BlockCursor{pc_.screen.Cursor().row, pc_.screen.Cursor().column};
+}
+
+void ExpectRows(const Session& session, int firstRow, std::string_view block,
+                std::source_location where) {
+  const testing::ScopedTrace trace(where.file_name(), static_cast<int>(where.line()), "");
+  EXPECT_TRUE(BlockMatches(session.ScreenRows(), session.ShownCursor(), firstRow, block));
+}
+
+void ExpectScreen(const Session& session, std::string_view block, std::source_location where) {
+  const testing::ScopedTrace trace(where.file_name(), static_cast<int>(where.line()), "");
+  EXPECT_EQ(BlockRows(block).size(), static_cast<std::size_t>(platform::TextScreen::kRows))
+      << "a whole screen is a block of every row";
+  EXPECT_TRUE(BlockMatches(session.ScreenRows(), session.ShownCursor(), 1, block));
+}
+
+testing::AssertionResult Converse(Session& session, const Steps& steps) {
+  for (const Step& step : steps) {
+    if (!step.keys.empty()) session.Press(step.keys);
+    if (!Shows(session.ScreenRows(), step)) {
+      return testing::AssertionFailure() << Mismatch(session.ScreenRows(), step);
+    }
+  }
+  return testing::AssertionSuccess();
+}
+
 std::string Trimmed(const std::string& row) {
   return row.substr(0, row.find_last_not_of(' ') + 1);
 }
@@ -99,6 +187,10 @@ std::string Trimmed(const std::string& row) {
 std::string GameKeys(const std::string& highest, char lowest, const std::string& pick,
                      char repeats) {
   return "g" + highest + "\r" + lowest + pick + "\r" + repeats + "n";
+}
+
+Keys GameSetupKeys(const std::string& highest, char lowest, const std::string& pick, char repeats) {
+  return {"g", highest, Enter, std::string(1, lowest) + pick, Enter, std::string(1, repeats) + "n"};
 }
 
 void ExpectGoldenScreen(const Session& session, const std::string& name) {

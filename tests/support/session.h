@@ -4,7 +4,9 @@
 // until it waits for the next key, and looks at what it did.
 
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
+#include <source_location>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -13,7 +15,11 @@
 #include "platform/failure.h"
 #include "platform/pc.h"
 #include "shell/program.h"
+#include "support/keys.h"
+#include "support/screen_block.h"
 #include "support/scripted_host.h"
+#include "support/steps.h"
+#include "support/temporary_directory.h"
 
 namespace testing_support {
 
@@ -39,13 +45,22 @@ class Session {
   // Each character one key ("\r" is Enter), then runs to the next wait.
   void Type(std::string_view keys);
   void Press(const std::vector<platform::HostEvent>& events);
+  void Press(const Keys& keys);
+  // A braced script of texts would also fit the events' iterator-pair
+  // constructor; a list of keys is the better match.
+  void Press(std::initializer_list<KeyPress> keys) { Press(Keys(keys)); }
   void PressDuringOutput(const std::vector<platform::HostEvent>& events);
+  void PressDuringOutput(const Keys& keys);
+  void PressDuringOutput(std::initializer_list<KeyPress> keys) { PressDuringOutput(Keys(keys)); }
 
   // The shown page, code page 437.
   std::string Row(int row) const;
   // The shown page as text with the glyphs of code page 437 in UTF-8, one
   // line per row, trailing blanks kept.
   std::string ScreenText() const;
+  // The shown page's rows in UTF-8, and the cursor where it shows.
+  Rows ScreenRows() const;
+  std::optional<BlockCursor> ShownCursor() const;
   platform::Position Cursor() const { return pc_.screen.Cursor(); }
   const platform::TextScreen& Screen() const { return pc_.screen; }
   platform::Keyboard& Keyboard() { return pc_.keyboard; }
@@ -53,12 +68,12 @@ class Session {
   bool Left() const { return exit_.has_value(); }
   const platform::ProgramExit& Exit() const { return *exit_; }
   ScriptedHost& Host() { return host_; }
-  const std::filesystem::path& Directory() const { return directory_; }
+  const std::filesystem::path& Directory() const { return directory_.Path(); }
 
  private:
   void Settle();
 
-  std::filesystem::path directory_;
+  TemporaryDirectory directory_;
   ScriptedHost host_;
   platform::Pc pc_;
   std::optional<platform::ProgramExit> exit_;
@@ -72,6 +87,22 @@ std::string Trimmed(const std::string& row);
 // the lowest (one key), the numbers per game, the repeats answer and no odds.
 std::string GameKeys(const std::string& highest, char lowest, const std::string& pick,
                      char repeats);
+// The same keys as a key script.
+Keys GameSetupKeys(const std::string& highest, char lowest, const std::string& pick, char repeats);
+
+// The rows from `firstRow` on, or the whole screen, against a block such as
+//   R"(
+// Highest valid number in game (Enter 0 to quit)? ^                              |
+// )"
+// with `|` at the right edge and `^` on the cursor's cell.
+void ExpectRows(const Session& session, int firstRow, std::string_view block,
+                std::source_location where = std::source_location::current());
+void ExpectScreen(const Session& session, std::string_view block,
+                  std::source_location where = std::source_location::current());
+
+// Presses each step's keys and expects its rows, stopping at the first
+// step that does not show them.
+testing::AssertionResult Converse(Session& session, const Steps& steps);
 
 // Compares the screen with tests/data/golden/<name>.txt; on a difference the
 // candidate is written beside it as <name>.actual for review.

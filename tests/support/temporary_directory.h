@@ -3,12 +3,14 @@
 // with everything in it at the end of its scope.
 
 #include <filesystem>
+#include <string_view>
 
-namespace bench {
+namespace testing_support {
 
 class TemporaryDirectory {
  public:
-  TemporaryDirectory();
+  // The name starts with `prefix`, so that a left-over one tells who made it.
+  explicit TemporaryDirectory(std::string_view prefix = "tirvo-test");
   ~TemporaryDirectory();
   TemporaryDirectory(const TemporaryDirectory&) = delete;
   TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
@@ -19,4 +21,4 @@ class TemporaryDirectory {
   std::filesystem::path path_;
 };
 
-}  // namespace bench
+}  // namespace testing_support
