@@ -35,10 +35,10 @@ void BenchHost::Present(const platform::TextScreen& screen, bool waiting) {
 // Timed waits take no time.
 platform::HostEvent BenchHost::NextEvent(platform::Deadline deadline, platform::Watched) {
   if (deadline != platform::kNoDeadline) return {};
-  if (keys_.empty()) return {platform::HostEvent::Kind::terminate, {}, 0};
+  if (keys_.empty()) return {platform::HostEvent::Kind::terminate, {}, 0, {}};
   const char key = keys_.front();
   keys_.pop_front();
-  return {platform::HostEvent::Kind::key, std::string(1, key), 0};
+  return {platform::HostEvent::Kind::key, std::string(1, key), 0, {}};
 }
 
 platform::TimeOfDay BenchHost::Now() {

@@ -46,7 +46,7 @@ Outcome OutcomeOf(const std::function<WaitEnd()>& wait) {
 }
 
 HostEvent KeyEvent(std::string key) {
-  return {HostEvent::Kind::key, std::move(key), 0};
+  return {HostEvent::Kind::key, std::move(key), 0, {}};
 }
 
 class OneWait : public testing::Test {
@@ -95,10 +95,10 @@ const WaitCase kWaitCases[] = {
     {"TheDescriptorIsReady", {}, true, {WaitEnd::ready}, ""},
     {"AnOrdinaryKeyIsKept", {KeyEvent("a")}, false, {WaitEnd::deadline}, "a"},
     {"AKeyAndTheDescriptor", {KeyEvent("a")}, true, {WaitEnd::ready}, "a"},
-    {"ABreakKey", {{HostEvent::Kind::breakKey, {}, 0}}, false, {std::nullopt, true}, ""},
+    {"ABreakKey", {{HostEvent::Kind::breakKey, {}, 0, {}}}, false, {std::nullopt, true}, ""},
     {"CtrlCAfterAKey", {KeyEvent("a"), KeyEvent("\x03")}, true, {std::nullopt, true}, ""},
-    {"ASignal", {{HostEvent::Kind::terminate, {}, SIGTERM}}, true, {{}, false, SIGTERM}, ""},
-    {"AHangUp", {{HostEvent::Kind::hangUp, {}, 0}}, false, {{}, false, SIGHUP}, ""},
+    {"ASignal", {{HostEvent::Kind::terminate, {}, SIGTERM, {}}}, true, {{}, false, SIGTERM}, ""},
+    {"AHangUp", {{HostEvent::Kind::hangUp, {}, 0, {}}}, false, {{}, false, SIGHUP}, ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Wait, OneWaitCases, testing::ValuesIn(kWaitCases),
@@ -114,7 +114,7 @@ TEST_F(OneWait, AWaitWithoutDeadlineEndsWhenTheDescriptorIsReady) {
 TEST_F(OneWait, ABreakKeyEndsADelayOrAToneAtOnce) {
   for (bool tone : {false, true}) {
     SCOPED_TRACE(tone ? "tone" : "delay");
-    host_.PressDuringOutput({{HostEvent::Kind::breakKey, {}, 0}});
+    host_.PressDuringOutput({{HostEvent::Kind::breakKey, {}, 0, {}}});
     const long long before = host_.SteadyMilliseconds();
     EXPECT_THROW(tone ? host_.Tone(1440, 2) : Delay(500), BreakSignal);
     // Only the readings' own steps passed, not the length of the wait.

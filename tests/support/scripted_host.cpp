@@ -96,7 +96,7 @@ HostEvent ScriptedHost::NextEvent(platform::Deadline deadline, platform::Watched
     return watched.fd < 0 ? WaitForKey(lock) : WaitForDescriptor(lock, watched);
   }
   if (!duringOutput_.empty()) return TakeFirst(duringOutput_);
-  if (IsReady(watched)) return {HostEvent::Kind::ready, {}, 0};
+  if (IsReady(watched)) return {HostEvent::Kind::ready, {}, 0, {}};
   waitedAway_ += std::max(0LL, deadline - (clockMilliseconds_ + waitedAway_));
   return {};
 }
@@ -109,7 +109,7 @@ HostEvent ScriptedHost::WaitForKey(std::unique_lock<std::mutex>& lock) {
     changed_.notify_all();
     changed_.wait(lock, [this] { return !typed_.empty() || stopping_; });
   }
-  if (stopping_) return {HostEvent::Kind::terminate, {}, 0};
+  if (stopping_) return {HostEvent::Kind::terminate, {}, 0, {}};
   idle_ = false;
   return TakeFirst(typed_);
 }
@@ -120,8 +120,8 @@ HostEvent ScriptedHost::WaitForDescriptor(std::unique_lock<std::mutex>& lock,
                                           platform::Watched watched) {
   for (;;) {
     if (!duringOutput_.empty()) return TakeFirst(duringOutput_);
-    if (stopping_) return {HostEvent::Kind::terminate, {}, 0};
-    if (IsReady(watched)) return {HostEvent::Kind::ready, {}, 0};
+    if (stopping_) return {HostEvent::Kind::terminate, {}, 0, {}};
+    if (IsReady(watched)) return {HostEvent::Kind::ready, {}, 0, {}};
     changed_.wait_for(lock, std::chrono::milliseconds(5));
   }
 }

@@ -13,7 +13,7 @@ namespace testing_support {
 using platform::HostEvent;
 
 HostEvent Key(std::string key) {
-  return {HostEvent::Kind::key, std::move(key), 0};
+  return {HostEvent::Kind::key, std::move(key), 0, {}};
 }
 
 HostEvent ExtendedKey(unsigned char scanCode) {
@@ -21,11 +21,11 @@ HostEvent ExtendedKey(unsigned char scanCode) {
 }
 
 HostEvent BreakKey() {
-  return {HostEvent::Kind::breakKey, {}, 0};
+  return {HostEvent::Kind::breakKey, {}, 0, {}};
 }
 
 HostEvent Signal(int number) {
-  return {HostEvent::Kind::terminate, {}, number};
+  return {HostEvent::Kind::terminate, {}, number, {}};
 }
 
 namespace {

@@ -17,9 +17,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <string>
 
 #include "platform/cp437.h"
+#include "platform/keyboard.h"
 #include "platform/spooler.h"
 #include "platform/terminal/signal_watch.h"
 #include "platform/terminal/terminal_display.h"
@@ -87,13 +89,19 @@ class CursesHost final : public TerminalHost {
   void StartSound(int hertz, double ticks, int milliseconds) override;
   std::string LeaveFullScreenOutput() const;
   Input WaitForInput(Deadline deadline, Watched watched);
+  std::optional<HostEvent> KeyWithin(int milliseconds);
+  void NoteWhetherOutputIsGone();
+  void Suspend();
 
   SCREEN* terminal_;
   SignalWatch signals_;
   TerminalDisplay display_;
   const bool linuxConsole_;
   bool restored_ = false;
-  bool inputEnded_ = false;
+  bool terminalGone_ = false;
+  bool suspendTyped_ = false;
+  // Events read ahead of the one handed out: what followed a lone Esc.
+  std::deque<HostEvent> readAhead_;
   // From the start: the screen's first picture is the one a wait shows.
   std::chrono::steady_clock::time_point lastPresent_ = std::chrono::steady_clock::now();
 };
@@ -151,13 +159,49 @@ void CursesHost::Present(const TextScreen& screen, bool waiting) {
   if (!waiting && now - lastPresent_ < kPresentInterval) return;
   lastPresent_ = now;
   display_.Show(screen);
+  NoteWhetherOutputIsGone();
+}
+
+// ncurses ignores failed writes: a terminal closed under the program shows
+// only in poll().
+void CursesHost::NoteWhetherOutputIsGone() {
+  pollfd output{STDOUT_FILENO, POLLOUT, 0};
+  if (poll(&output, 1, 0) > 0 && (output.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+    terminalGone_ = true;
+  }
+}
+
+// Gives the terminal to the shell as the way out does, stops, and takes it
+// back as it is then: its modes, its size, all of the screen.
+void CursesHost::Suspend() {
+  if (linuxConsole_) putp(kBellReset);
+  endwin();
+  signals_.StopUntilContinued();
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    resizeterm(size.ws_row, size.ws_col);
+  }
+  // The first refresh after endwin() restores the program's terminal modes.
+  refresh();
+  display_.Resized();
 }
 
 HostEvent CursesHost::NextEvent(Deadline deadline, Watched watched) {
   for (;;) {
-    if (int signal = signals_.TerminatingSignal()) return {HostEvent::Kind::terminate, {}, signal};
-    if (signals_.TakeBreak()) return {HostEvent::Kind::breakKey, {}, 0};
-    if (inputEnded_) return {HostEvent::Kind::hangUp, {}, 0};
+    if (int signal = signals_.TerminatingSignal())
+      return {HostEvent::Kind::terminate, {}, signal, {}};
+    if (signals_.TakeBreak()) return {HostEvent::Kind::breakKey, {}, 0, {}};
+    if (signals_.TakeSuspension() || suspendTyped_) {
+      suspendTyped_ = false;
+      Suspend();
+      continue;
+    }
+    if (!readAhead_.empty()) {
+      HostEvent event = std::move(readAhead_.front());
+      readAhead_.pop_front();
+      return event;
+    }
+    if (terminalGone_) return {HostEvent::Kind::hangUp, {}, 0, {}};
 
     wint_t key = 0;
     errno = 0;
@@ -167,26 +211,60 @@ HostEvent CursesHost::NextEvent(Deadline deadline, Watched watched) {
         display_.Resized();
         continue;
       }
-      if (std::optional<HostEvent> event = DecodeKey(status, key)) return *event;
+      if (IsSuspendKey(status, key)) {
+        suspendTyped_ = true;
+        continue;
+      }
+      std::optional<HostEvent> event = DecodeKey(status, key);
+      if (event && event->key == std::string(1, keys::kEscape)) {
+        for (HostEvent& paired : PairWithEscape(KeyWithin(kEscapeDelay))) {
+          readAhead_.push_back(std::move(paired));
+        }
+        continue;
+      }
+      if (event) return *event;
       continue;
     }
     if (errno == EIO) {
-      inputEnded_ = true;
+      terminalGone_ = true;
       continue;
     }
-    // A poll of the keyboard alone costs no more than the read above.
-    if (watched.fd < 0 && SteadyMilliseconds() >= deadline) return {};
+    // Even a look that must not wait asks poll(), since a terminal that has
+    // gone shows only there: a read finds no key then, as when none is typed.
     switch (WaitForInput(deadline, watched)) {
       case Input::watchedReady:
-        return {HostEvent::Kind::ready, {}, 0};
+        return {HostEvent::Kind::ready, {}, 0, {}};
       case Input::ended:
-        inputEnded_ = true;
+        terminalGone_ = true;
         break;
       case Input::none:
         if (SteadyMilliseconds() >= deadline) return {};
         break;
       case Input::ready:
         break;
+    }
+  }
+}
+
+// The key read within `milliseconds`, if any; none for a terminal that has
+// gone, and for Ctrl+Z, which suspends the program once the Esc is handed out.
+std::optional<HostEvent> CursesHost::KeyWithin(int milliseconds) {
+  const Deadline end = SteadyMilliseconds() + milliseconds;
+  for (;;) {
+    wint_t key = 0;
+    const int status = wget_wch(stdscr, &key);
+    if (status == KEY_CODE_YES && key == KEY_RESIZE) {
+      display_.Resized();
+    } else if (IsSuspendKey(status, key)) {
+      suspendTyped_ = true;
+      return std::nullopt;
+    } else if (status != ERR) {
+      if (std::optional<HostEvent> event = DecodeKey(status, key)) return event;
+    } else if (SteadyMilliseconds() >= end) {
+      return std::nullopt;
+    } else if (WaitForInput(end, {}) == Input::ended) {
+      terminalGone_ = true;
+      return std::nullopt;
     }
   }
 }
