@@ -131,5 +131,24 @@ TEST_F(OneWait, KeysTypedDuringADelayWaitForTheNextPollInTheirOrder) {
   EXPECT_EQ(pc_.keyboard.Poll(), "");
 }
 
+TEST_F(OneWait, AnAltKeyIsOneKeyToAReadAndEscThenTheKeyToALineEntry) {
+  const HostEvent altG{HostEvent::Kind::key, keys::Extended(34), 0, "g"};
+  host_.PressDuringOutput({altG, altG});
+  Delay(10);
+  EXPECT_EQ(pc_.keyboard.Poll(), keys::Extended(34));
+  EXPECT_EQ(pc_.keyboard.WaitForEntry(), "\x1b");
+  EXPECT_EQ(pc_.keyboard.WaitForEntry(), "g");
+  EXPECT_EQ(pc_.keyboard.Poll(), "");
+}
+
+TEST_F(OneWait, EscThenF10InALineEntryStillTypesTheSoftKey) {
+  pc_.keyboard.LoadSoftKey("49");
+  host_.PressDuringOutput({{HostEvent::Kind::key, keys::Extended(113), 0, keys::Extended(68)}});
+  Delay(10);
+  EXPECT_EQ(pc_.keyboard.WaitForEntry(), "\x1b");
+  EXPECT_EQ(pc_.keyboard.WaitForEntry(), "4");
+  EXPECT_EQ(pc_.keyboard.WaitForEntry(), "9");
+}
+
 }  // namespace
 }  // namespace platform
