@@ -47,7 +47,8 @@ std::string BellSequence(int hertz, int milliseconds) {
 }
 constexpr const char* kBellReset = "\033[10]\033[11]";
 
-// raw(), not cbreak(): Ctrl+C, Ctrl+S and Ctrl+Z are keys, not job control.
+// raw(), not cbreak(): Ctrl+C and Ctrl+S are keys, and Ctrl+Z suspends at a
+// step boundary of the program's own, not in the middle of a drawing.
 void StartCurses() {
   raw();
   nonl();
