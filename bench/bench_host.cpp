@@ -43,10 +43,10 @@ platform::HostEvent BenchHost::NextEvent(platform::Deadline deadline, platform::
     }
     return {};
   }
-  if (keys_.empty()) return {platform::HostEvent::Kind::terminate, {}, 0};
+  if (keys_.empty()) return {platform::HostEvent::Kind::terminate, {}, 0, {}};
   const char key = keys_.front();
   keys_.pop_front();
-  return {platform::HostEvent::Kind::key, std::string(1, key), 0};
+  return {platform::HostEvent::Kind::key, std::string(1, key), 0, {}};
 }
 
 platform::TimeOfDay BenchHost::Now() {

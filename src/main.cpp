@@ -17,6 +17,7 @@
 #include "platform/cp437.h"
 #include "platform/failure.h"
 #include "platform/pc.h"
+#include "platform/terminal/signal_watch.h"
 #include "platform/terminal/terminal_host.h"
 #include "shell/command_line.h"
 #include "shell/program.h"
@@ -24,6 +25,7 @@
 namespace {
 
 constexpr int kNotWritten = 1;
+constexpr int kCannotStart = 1;
 constexpr int kNoTerminal = 2;
 
 platform::ProgramExit RunOn(platform::TerminalHost& host) {
@@ -67,6 +69,11 @@ int main(int argc, char* argv[]) {
   const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
   const shell::CommandLineAnswer answer = shell::ReadCommandLine(arguments);
   if (!answer.run) return Answer(answer);
+  platform::IgnoreWriteFaultSignals();
+  if (!platform::OpenWakePipe()) {
+    std::perror("tirvo: cannot make a pipe to watch signals");
+    return kCannotStart;
+  }
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
     std::fputs("tirvo: needs a terminal on standard input and output\n", stderr);
     return kNoTerminal;
@@ -75,9 +82,6 @@ int main(int argc, char* argv[]) {
   // The terminal's characters come from the locale, but numbers are always
   // read and written with a decimal point.
   std::setlocale(LC_NUMERIC, "C");
-  // A print job whose spooler has gone reports EPIPE instead of ending Tirvo.
-  std::signal(SIGPIPE, SIG_IGN);
-
   std::unique_ptr<platform::TerminalHost> host = platform::TerminalHost::Open();
   if (!host) {
     const char* term = std::getenv("TERM");

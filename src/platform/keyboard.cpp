@@ -20,19 +20,19 @@ namespace {
 constexpr Deadline kAtOnce = 0;
 }  // namespace
 
-std::string Keyboard::Take(Deadline deadline) {
-  if (kept_.empty()) return FromHost(deadline).key;
-  std::string key = std::move(kept_.front());
+HostEvent Keyboard::Take(Deadline deadline) {
+  if (kept_.empty()) return FromHost(deadline);
+  HostEvent key = std::move(kept_.front());
   kept_.pop_front();
   return key;
 }
 
-void Keyboard::Keep(std::string key) {
-  if (!key.empty() && kept_.size() < kKeptKeys) kept_.push_back(std::move(key));
+void Keyboard::Keep(HostEvent event) {
+  if (!event.key.empty() && kept_.size() < kKeptKeys) kept_.push_back(std::move(event));
 }
 
 void Keyboard::CheckForBreak() {
-  Keep(FromHost(kAtOnce).key);
+  Keep(FromHost(kAtOnce));
 }
 
 WaitEnd Keyboard::WaitUntil(Deadline deadline, Watched watched) {
@@ -40,7 +40,7 @@ WaitEnd Keyboard::WaitUntil(Deadline deadline, Watched watched) {
     HostEvent event = FromHost(deadline, watched);
     if (event.kind == HostEvent::Kind::ready) return WaitEnd::ready;
     if (event.kind == HostEvent::Kind::none) return WaitEnd::deadline;
-    Keep(std::move(event.key));
+    Keep(std::move(event));
   }
 }
 
@@ -77,17 +77,24 @@ HostEvent Keyboard::FromHost(Deadline deadline, Watched watched) {
 
 std::string Keyboard::Poll() {
   typing_.clear();
-  return Take(kAtOnce);
+  return Take(kAtOnce).key;
 }
 
 std::string Keyboard::Wait() {
   typing_.clear();
-  return Take(kNoDeadline);
+  return Take(kNoDeadline).key;
 }
 
 std::string Keyboard::WaitForEntry() {
   if (typing_.empty()) {
-    std::string key = Take(kNoDeadline);
+    HostEvent event = Take(kNoDeadline);
+    if (!event.afterEscape.empty()) {
+      // An Alt key is Esc and a key to a line entry: Esc then a quick digit
+      // clears the line and types the digit.
+      kept_.push_front({HostEvent::Kind::key, std::move(event.afterEscape), 0, {}});
+      return std::string(1, keys::kEscape);
+    }
+    const std::string& key = event.key;
     if (key != keys::Extended(keys::kScanF10) || softKey_.empty()) return key;
     typing_ = softKey_;
   }

@@ -62,8 +62,8 @@ class Keyboard {
   const std::string& SoftKey() const { return softKey_; }
 
  private:
-  std::string Take(Deadline deadline);
-  void Keep(std::string key);
+  HostEvent Take(Deadline deadline);
+  void Keep(HostEvent event);
   // A key, a ready descriptor or the deadline from the host; unwinds for a
   // break key, a signal and the terminal's hang-up.
   HostEvent FromHost(Deadline deadline, Watched watched = {});
@@ -71,8 +71,8 @@ class Keyboard {
   Host& host_;
   const TextScreen& screen_;
   std::string softKey_;
-  std::string typing_;            // what is left of an F10 expansion
-  std::deque<std::string> kept_;  // keys that arrived at step boundaries
+  std::string typing_;          // what is left of an F10 expansion
+  std::deque<HostEvent> kept_;  // keys that arrived at step boundaries
 };
 
 }  // namespace platform

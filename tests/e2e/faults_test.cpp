@@ -215,6 +215,21 @@ TEST_F(Fault, SigintInADialogueBringsTheStartScreenBack) {
   ASSERT_TRUE(Converse(session, kAtTheHighestQuestion));
 }
 
+// The listing's hint waits half a second: a break typed with the choice of
+// the screen is taken then, before any game is listed, while any other key
+// (as in the paused listing above) pauses it after its first game.
+TEST_F(Fault, ABreakDuringTheListingsHintIsTakenBeforeTheListing) {
+  ASSERT_TRUE(Converse(session, kAtTheDeviceQuestion));
+  session.SendKeys({"s", "C-c"});
+  bool listed = false;
+  EXPECT_TRUE(session.WaitUntil([&] {
+    listed = listed || Shows(session, kDone) || Shows(session, kPaused);
+    return session.StyledScreen() == startScreen;
+  })) << Dump(session.Screen());
+  EXPECT_FALSE(listed);
+  ASSERT_TRUE(Converse(session, kAtTheHighestQuestion));
+}
+
 struct Waiting {
   const char* name;
   const Steps* steps;
@@ -285,6 +300,127 @@ INSTANTIATE_TEST_SUITE_P(Terminal, TerminalClosed,
                                          Moment{"InALineEntry", &kInALineEntry,
                                                 SavedFile::earlier}),
                          NameOf<Moment>);
+
+struct SignalCase {
+  const char* name;
+  int signal;
+};
+
+void PrintTo(const SignalCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class SignalOfAnyClass : public Fault, public testing::WithParamInterface<SignalCase> {};
+
+// Those that unwind and those that take the crash path end alike from
+// outside: the terminal back and the signal's own status.
+TEST_P(SignalOfAnyClass, GivesTheTerminalBackAndEndsWithItsStatus) {
+  ASSERT_TRUE(Converse(session, kInALineEntry));
+  ASSERT_TRUE(session.WaitUntilIdle());
+  ASSERT_EQ(kill(session.TirvoPid(), GetParam().signal), 0) << std::strerror(errno);
+  EXPECT_EQ(session.WaitForExitStatus(), 128 + GetParam().signal) << Dump(session.Screen());
+  ExpectTerminalRestored(session);
+  ExpectTheDirectoryClean(SavedFile::earlier);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, SignalOfAnyClass,
+    testing::Values(SignalCase{"SIGUSR1", SIGUSR1}, SignalCase{"SIGALRM", SIGALRM},
+                    SignalCase{"SIGVTALRM", SIGVTALRM}, SignalCase{"SIGIO", SIGIO},
+                    SignalCase{"RealTime", SIGRTMIN + 3}, SignalCase{"SIGXCPU_Crash", SIGXCPU}),
+    NameOf<SignalCase>);
+
+// A file of `games` games, too long to list before a test is over.
+void WriteLongSavedFile(const std::string& path, int games) {
+  std::ofstream file(path, std::ios::binary);
+  file << " 49            6 \r\n";
+  for (int game = 0; game < games; ++game) file << "\"   1   2   3   4   5   6\"\r\n";
+}
+
+// Started outside the fixture, under limits or in a session of its own.
+class Limited : public testing::Test {
+ protected:
+  TmuxSession session;
+};
+
+TEST_F(Limited, AFileSizeLimitIsAFailedSaveWithNothingLeftBehind) {
+  std::ofstream(session.Directory() + "/" + kSavedFile, std::ios::binary) << kEarlierSave;
+  session.StartTirvoWith("ulimit -f 2");
+  ASSERT_TRUE(session.WaitForText(kMainMenu)) << Dump(session.Screen());
+  ASSERT_TRUE(Converse(session, kAtTheFileNamePrompt));
+  // The save is refused as a full disk and the name asked again; the games
+  // are still there, and nothing of the failed save is.
+  session.SendKeys({"Enter"});
+  ASSERT_TRUE(
+      session.WaitForText("Cannot save to TIRVO.DTA: the disk or the quota is full. "
+                          "Select again."))
+      << Dump(session.Screen());
+  EXPECT_EQ(TemporaryFiles(session.Directory()), std::vector<std::string>{});
+  EXPECT_EQ(session.ReadFile(kSavedFile), kEarlierSave);
+  session.SendKeys({"C-c"});
+  ASSERT_TRUE(session.WaitForText(kMainMenu)) << Dump(session.Screen());
+  session.SendKeys({"e"});
+  EXPECT_EQ(session.WaitForExitStatus(), 0) << Dump(session.Screen());
+  ExpectTerminalRestored(session);
+}
+
+TEST_F(Limited, TooFewDescriptorsForTheWakePipeRefuseToStart) {
+  // Standard input, output and error, and one for the loader: no pipe.
+  session.StartTirvoWith("ulimit -n 4");
+  EXPECT_EQ(session.WaitForExitStatus(), 1) << Dump(session.Screen());
+  EXPECT_TRUE(session.WaitForText("tirvo: cannot make a pipe to watch signals"))
+      << Dump(session.Screen());
+  ExpectTerminalRestored(session);
+}
+
+TEST_F(Limited, ATerminalClosedUnderAProgramOfAnotherSessionEndsItDuringAListing) {
+  WriteLongSavedFile(session.Directory() + "/long.dta", 500'000);
+  session.StartTirvoWith("", true);
+  ASSERT_TRUE(session.WaitForText(kMainMenu)) << Dump(session.Screen());
+  ASSERT_TRUE(Converse(session, {{{"v"}, "(Press RETURN to quit)"},
+                                 {{"long.dta", "Enter"}, kDeviceQuestion},
+                                 {{"s"}, "1   2   3   4   5   6"}}));
+  const int pid = session.TirvoPid();
+  session.CloseTerminal();
+  EXPECT_TRUE(session.WaitUntil([&] { return Ended(pid); })) << "Tirvo still runs";
+  EXPECT_EQ(session.WaitForRecordedExitStatus(), 128 + SIGHUP);
+}
+
+TEST_F(Limited, AltKeysAtTheMenuDoNothingAndEscThenADigitTypesIt) {
+  session.StartTirvo();
+  ASSERT_TRUE(session.WaitForText(kMainMenu)) << Dump(session.Screen());
+  ASSERT_TRUE(session.WaitUntilIdle());
+  const Rows menu = session.StyledScreen();
+  session.SendKeys({"M-g", "M-e", "M-F1", "M-5"});
+  ASSERT_TRUE(session.WaitUntilIdle());
+  EXPECT_EQ(session.StyledScreen(), menu) << Dump(session.Screen());
+  // Esc then a quick digit: the line is cleared and the digit typed.
+  EXPECT_TRUE(Converse(session, kInALineEntry + Steps{{{"M-9"}, kHighestQuestion + " 9"},
+                                                      {{"M-4", "9"}, kHighestQuestion + " 49"},
+                                                      {{"Enter"}, kLowestQuestion}}));
+}
+
+TEST_F(Limited, CtrlZSuspendsAndFgBringsBackTheScreenAndTheHalfTypedLine) {
+  session.StartTirvoUnderAnInteractiveShell();
+  ASSERT_TRUE(session.WaitForText(kMainMenu)) << Dump(session.Screen());
+  ASSERT_TRUE(Converse(session, kInALineEntry));
+  ASSERT_TRUE(session.WaitUntilIdle());
+  const Rows entry = session.StyledScreen();
+
+  session.SendKeys({"C-z"});
+  EXPECT_TRUE(session.WaitForText("Stopped")) << Dump(session.Screen());
+  EXPECT_EQ(session.PaneFormat("#{alternate_on}"), "0");
+  EXPECT_EQ(session.PaneFormat("#{cursor_flag}"), "1");
+  session.SendKeys({"fg", "Enter"});
+  EXPECT_TRUE(session.WaitUntil([&] { return session.StyledScreen() == entry; }))
+      << Dump(session.Screen());
+  // The line goes on from where it stood, and Ctrl+Z from outside too.
+  ASSERT_TRUE(Converse(session, {{{"9"}, kHighestQuestion + " 49"}}));
+  ASSERT_EQ(kill(session.TirvoPid(), SIGTSTP), 0) << std::strerror(errno);
+  EXPECT_TRUE(session.WaitUntil([&] { return session.PaneFormat("#{alternate_on}") == "0"; }));
+  session.SendKeys({"fg", "Enter"});
+  EXPECT_TRUE(Converse(session, {{{"Enter"}, kLowestQuestion}}));
+}
 
 }  // namespace
 }  // namespace e2e

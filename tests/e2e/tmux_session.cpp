@@ -35,7 +35,8 @@ std::string Quoted(const std::string& text) {
 // program. Tirvo's own variables are assignments before a shell found by its
 // full name, since they may change PATH.
 std::string WrapperScript(const std::string& directory, const std::vector<std::string>& environment,
-                          const std::vector<std::string>& arguments) {
+                          const std::vector<std::string>& arguments = {},
+                          const std::string& limit = "", bool ownSession = false) {
   std::string words;
   for (const std::string& argument : arguments) words += " " + Quoted(argument);
   std::string assignments;
@@ -49,8 +50,9 @@ std::string WrapperScript(const std::string& directory, const std::vector<std::s
          "ulimit -c 0\n"
          "trap : HUP\n"
          "cd " +
-         Quoted(directory) + "\n" + assignments +
-         "/bin/sh -c 'echo $$ > tirvo.pid && exec \"$0\" \"$@\"' " + Quoted(TIRVO_BINARY) + words +
+         Quoted(directory) + "\n" + assignments + "/bin/sh -c 'echo $$ > tirvo.pid && " + limit +
+         (limit.empty() ? "" : " && ") + "exec " + (ownSession ? "setsid " : "") +
+         "\"$0\" \"$@\"' " + Quoted(TIRVO_BINARY) + words +
          "\n"
          "status=$?\n"
          "stty -a > stty.txt\n"
@@ -83,6 +85,19 @@ void TmuxSession::StartTirvo(const std::vector<std::string>& environment,
                              const std::vector<std::string>& arguments) {
   std::ofstream(directory_ + "/run.sh") << WrapperScript(directory_, environment, arguments);
   Tmux({"respawn-pane", "-k", "-t", "e2e", "sh " + Quoted(directory_ + "/run.sh")});
+}
+
+void TmuxSession::StartTirvoWith(const std::string& limit, bool ownSession) {
+  std::ofstream(directory_ + "/run.sh") << WrapperScript(directory_, {}, {}, limit, ownSession);
+  Tmux({"respawn-pane", "-k", "-t", "e2e", "sh " + Quoted(directory_ + "/run.sh")});
+}
+
+void TmuxSession::StartTirvoUnderAnInteractiveShell() {
+  Tmux({"respawn-pane", "-k", "-t", "e2e", "-c", directory_,
+        "env TERM=xterm-256color LC_ALL=C.UTF-8 PS1='$ ' bash --norc --noprofile -i"});
+  Tmux({"send-keys", "-t", "e2e", "-l",
+        "/bin/sh -c 'echo $$ > tirvo.pid && exec \"$0\"' " + Quoted(TIRVO_BINARY)});
+  Tmux({"send-keys", "-t", "e2e", "Enter"});
 }
 
 void TmuxSession::SendKeys(const std::vector<std::string>& keys) {

@@ -29,6 +29,13 @@ class TmuxSession {
   // around it; so are its `arguments`.
   void StartTirvo(const std::vector<std::string>& environment = {},
                   const std::vector<std::string>& arguments = {});
+  // The same with a shell command run in Tirvo's own process just before it
+  // starts (`ulimit -f 2`), and in a session of its own where asked, so that
+  // the window is not its controlling terminal.
+  void StartTirvoWith(const std::string& limit, bool ownSession = false);
+  // An interactive bash with job control in the window, in which Tirvo is
+  // started as a job of its own.
+  void StartTirvoUnderAnInteractiveShell();
   // Keys by tmux's names: "e", "C-c", "Enter".
   void SendKeys(const std::vector<std::string>& keys);
   // A key script, its text sent literally.

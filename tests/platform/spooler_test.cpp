@@ -366,7 +366,7 @@ cat >"$d/input" && echo done >"$d/marker"
   {
     auto job = StartSpoolerJob();
     job->Write(listing);
-    host_.PressDuringOutput({{HostEvent::Kind::breakKey, {}, 0}});
+    host_.PressDuringOutput({{HostEvent::Kind::breakKey, {}, 0, {}}});
     EXPECT_THROW(job->Finish(), BreakSignal);
   }
   ASSERT_TRUE(Eventually([&] { return Recorded("marker") == "done\n"; }));

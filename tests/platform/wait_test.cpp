@@ -46,7 +46,7 @@ Outcome OutcomeOf(const std::function<WaitEnd()>& wait) {
 }
 
 HostEvent KeyEvent(std::string key) {
-  return {HostEvent::Kind::key, std::move(key), 0};
+  return {HostEvent::Kind::key, std::move(key), 0, {}};
 }
 
 class OneWait : public testing::Test {
@@ -95,10 +95,10 @@ const WaitCase kWaitCases[] = {
     {"TheDescriptorIsReady", {}, true, {WaitEnd::ready}, ""},
     {"AnOrdinaryKeyIsKept", {KeyEvent("a")}, false, {WaitEnd::deadline}, "a"},
     {"AKeyAndTheDescriptor", {KeyEvent("a")}, true, {WaitEnd::ready}, "a"},
-    {"ABreakKey", {{HostEvent::Kind::breakKey, {}, 0}}, false, {std::nullopt, true}, ""},
+    {"ABreakKey", {{HostEvent::Kind::breakKey, {}, 0, {}}}, false, {std::nullopt, true}, ""},
     {"CtrlCAfterAKey", {KeyEvent("a"), KeyEvent("\x03")}, true, {std::nullopt, true}, ""},
-    {"ASignal", {{HostEvent::Kind::terminate, {}, SIGTERM}}, true, {{}, false, SIGTERM}, ""},
-    {"AHangUp", {{HostEvent::Kind::hangUp, {}, 0}}, false, {{}, false, SIGHUP}, ""},
+    {"ASignal", {{HostEvent::Kind::terminate, {}, SIGTERM, {}}}, true, {{}, false, SIGTERM}, ""},
+    {"AHangUp", {{HostEvent::Kind::hangUp, {}, 0, {}}}, false, {{}, false, SIGHUP}, ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Wait, OneWaitCases, testing::ValuesIn(kWaitCases),
@@ -114,7 +114,7 @@ TEST_F(OneWait, AWaitWithoutDeadlineEndsWhenTheDescriptorIsReady) {
 TEST_F(OneWait, ABreakKeyEndsADelayOrAToneAtOnce) {
   for (bool tone : {false, true}) {
     SCOPED_TRACE(tone ? "tone" : "delay");
-    host_.PressDuringOutput({{HostEvent::Kind::breakKey, {}, 0}});
+    host_.PressDuringOutput({{HostEvent::Kind::breakKey, {}, 0, {}}});
     const long long before = host_.SteadyMilliseconds();
     EXPECT_THROW(tone ? host_.Tone(1440, 2) : Delay(500), BreakSignal);
     // Only the readings' own steps passed, not the length of the wait.
@@ -129,6 +129,25 @@ TEST_F(OneWait, KeysTypedDuringADelayWaitForTheNextPollInTheirOrder) {
   EXPECT_EQ(pc_.keyboard.Poll(), "a");
   EXPECT_EQ(pc_.keyboard.Poll(), "b");
   EXPECT_EQ(pc_.keyboard.Poll(), "");
+}
+
+TEST_F(OneWait, AnAltKeyIsOneKeyToAReadAndEscThenTheKeyToALineEntry) {
+  const HostEvent altG{HostEvent::Kind::key, keys::Extended(34), 0, "g"};
+  host_.PressDuringOutput({altG, altG});
+  Delay(10);
+  EXPECT_EQ(pc_.keyboard.Poll(), keys::Extended(34));
+  EXPECT_EQ(pc_.keyboard.WaitForEntry(), "\x1b");
+  EXPECT_EQ(pc_.keyboard.WaitForEntry(), "g");
+  EXPECT_EQ(pc_.keyboard.Poll(), "");
+}
+
+TEST_F(OneWait, EscThenF10InALineEntryStillTypesTheSoftKey) {
+  pc_.keyboard.LoadSoftKey("49");
+  host_.PressDuringOutput({{HostEvent::Kind::key, keys::Extended(113), 0, keys::Extended(68)}});
+  Delay(10);
+  EXPECT_EQ(pc_.keyboard.WaitForEntry(), "\x1b");
+  EXPECT_EQ(pc_.keyboard.WaitForEntry(), "4");
+  EXPECT_EQ(pc_.keyboard.WaitForEntry(), "9");
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ HostEvent ScriptedHost::NextEvent(platform::Deadline deadline, platform::Watched
     return watched.fd < 0 ? WaitForKey(lock) : WaitForDescriptor(lock, watched);
   }
   if (!duringOutput_.empty()) return TakeFirst(duringOutput_);
-  if (IsReady(watched)) return {HostEvent::Kind::ready, {}, 0};
+  if (IsReady(watched)) return {HostEvent::Kind::ready, {}, 0, {}};
   const long long waited = std::max(0LL, deadline - (clockMilliseconds_ + waitedAway_));
   waitedAway_ += waited;
   // A held time of day moves on by the time waited, as a real one would.
@@ -114,7 +114,7 @@ HostEvent ScriptedHost::WaitForKey(std::unique_lock<std::mutex>& lock) {
     changed_.notify_all();
     changed_.wait(lock, [this] { return !typed_.empty() || stopping_; });
   }
-  if (stopping_) return {HostEvent::Kind::terminate, {}, 0};
+  if (stopping_) return {HostEvent::Kind::terminate, {}, 0, {}};
   idle_ = false;
   return TakeFirst(typed_);
 }
@@ -125,8 +125,8 @@ HostEvent ScriptedHost::WaitForDescriptor(std::unique_lock<std::mutex>& lock,
                                           platform::Watched watched) {
   for (;;) {
     if (!duringOutput_.empty()) return TakeFirst(duringOutput_);
-    if (stopping_) return {HostEvent::Kind::terminate, {}, 0};
-    if (IsReady(watched)) return {HostEvent::Kind::ready, {}, 0};
+    if (stopping_) return {HostEvent::Kind::terminate, {}, 0, {}};
+    if (IsReady(watched)) return {HostEvent::Kind::ready, {}, 0, {}};
     changed_.wait_for(lock, std::chrono::milliseconds(5));
   }
 }

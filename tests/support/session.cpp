@@ -14,7 +14,7 @@ namespace testing_support {
 using platform::HostEvent;
 
 HostEvent Key(std::string key) {
-  return {HostEvent::Kind::key, std::move(key), 0};
+  return {HostEvent::Kind::key, std::move(key), 0, {}};
 }
 
 HostEvent ExtendedKey(unsigned char scanCode) {
@@ -22,15 +22,15 @@ HostEvent ExtendedKey(unsigned char scanCode) {
 }
 
 HostEvent BreakKey() {
-  return {HostEvent::Kind::breakKey, {}, 0};
+  return {HostEvent::Kind::breakKey, {}, 0, {}};
 }
 
 HostEvent FarewellRequest() {
-  return {HostEvent::Kind::farewell, {}, 0};
+  return {HostEvent::Kind::farewell, {}, 0, {}};
 }
 
 HostEvent Signal(int number) {
-  return {HostEvent::Kind::terminate, {}, number};
+  return {HostEvent::Kind::terminate, {}, number, {}};
 }
 
 Session::Session(SessionOptions options) : host_(directory_.Path()), pc_(host_, options.pages) {

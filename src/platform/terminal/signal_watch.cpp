@@ -14,14 +14,19 @@ namespace platform {
 
 namespace {
 
-constexpr std::array kTerminating{SIGTERM, SIGHUP, SIGQUIT, SIGINT};
-constexpr std::array kCrashes{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Signals whose default would end the program with the terminal left raw:
+// they unwind as SIGTERM does. The real-time ones are added at run time.
+constexpr std::array kTerminating{SIGTERM, SIGHUP,    SIGQUIT, SIGINT, SIGUSR1, SIGUSR2,
+                                  SIGALRM, SIGVTALRM, SIGPROF, SIGIO,  SIGPWR};
+// Signals after which nothing of the program can be trusted.
+constexpr std::array kCrashes{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGXCPU, SIGSYS, SIGTRAP};
 
 // Everything a handler touches: set up before the handlers are installed.
 int wakeRead = -1;
 int wakeWrite = -1;
 volatile std::sig_atomic_t terminating = 0;
 volatile std::sig_atomic_t breaks = 0;
+volatile std::sig_atomic_t suspensions = 0;
 struct sigaction ncursesResize {};
 bool watchingResizes = false;
 termios crashModes{};
@@ -42,6 +47,13 @@ void OnTerminatingSignal(int signal) {
   } else if (terminating == 0) {
     terminating = signal;
   }
+  Wake();
+  errno = savedErrno;
+}
+
+void OnSuspend(int) {
+  int savedErrno = errno;
+  suspensions = 1;
   Wake();
   errno = savedErrno;
 }
@@ -73,21 +85,39 @@ void Install(int signal, void (*handler)(int), int flags) {
   sigaction(signal, &action, nullptr);
 }
 
+void InstallTerminating(void (*handler)(int)) {
+  for (int signal : kTerminating) Install(signal, handler, 0);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) Install(signal, handler, 0);
+}
+
 }  // namespace
 
-SignalWatch::SignalWatch() {
-  assert(wakeRead < 0);
+void IgnoreWriteFaultSignals() {
+  Install(SIGPIPE, SIG_IGN, 0);
+  Install(SIGXFSZ, SIG_IGN, 0);
+}
+
+bool OpenWakePipe() {
+  if (wakeRead >= 0) return true;
   int ends[2];
-  if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) == 0) {
-    wakeRead = ends[0];
-    wakeWrite = ends[1];
-  }
+  if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return false;
+  wakeRead = ends[0];
+  wakeWrite = ends[1];
+  return true;
+}
+
+SignalWatch::SignalWatch() {
+  assert(wakeRead >= 0);
   terminating = 0;
   breaks = 0;
+  suspensions = 0;
   // No SA_RESTART: a blocking call returns with EINTR and the program sees
   // the flag at its next step boundary.
-  for (int signal : kTerminating) Install(signal, OnTerminatingSignal, 0);
+  InstallTerminating(OnTerminatingSignal);
   for (int signal : kCrashes) Install(signal, OnCrash, static_cast<int>(SA_RESETHAND));
+  // Replaces the handler of newterm, which would stop the process at once,
+  // in the middle of whatever it drew.
+  Install(SIGTSTP, OnSuspend, 0);
 }
 
 SignalWatch::~SignalWatch() {
@@ -113,7 +143,8 @@ void SignalWatch::WatchResizes() {
 }
 
 void SignalWatch::Release() {
-  for (int signal : kTerminating) Install(signal, SIG_DFL, 0);
+  InstallTerminating(SIG_DFL);
+  Install(SIGTSTP, SIG_DFL, 0);
   for (int signal : kCrashes) Install(signal, SIG_DFL, 0);
   if (watchingResizes) sigaction(SIGWINCH, &ncursesResize, nullptr);
   watchingResizes = false;
@@ -131,6 +162,25 @@ void SignalWatch::Drain() {
 
 int SignalWatch::TerminatingSignal() const {
   return terminating;
+}
+
+bool SignalWatch::TakeSuspension() {
+  if (suspensions == 0) return false;
+  suspensions = 0;
+  return true;
+}
+
+void SignalWatch::StopUntilContinued() {
+  Install(SIGTSTP, SIG_DFL, 0);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  // The whole process group stops, as for Ctrl+Z in a cooked terminal. An
+  // orphaned group is not stopped by the kernel: the call returns at once.
+  kill(0, SIGTSTP);
+  suspensions = 0;
+  Install(SIGTSTP, OnSuspend, 0);
 }
 
 bool SignalWatch::TakeBreak() {

@@ -9,9 +9,19 @@
 
 namespace platform {
 
+// SIGPIPE and SIGXFSZ ignored: a print job whose spooler has gone and a file
+// beyond the size limit are failed writes, not the end of the program.
+void IgnoreWriteFaultSignals();
+
+// The self-pipe the handlers write to; made before anything else, since the
+// program cannot wait for keys and signals together without it. False when
+// it cannot be made.
+bool OpenWakePipe();
+
 class SignalWatch {
  public:
-  // Installs the handlers; there is one watch in the process at a time.
+  // Installs the handlers; there is one watch in the process at a time, and
+  // the wake pipe is open.
   SignalWatch();
   ~SignalWatch();
   SignalWatch(const SignalWatch&) = delete;
@@ -30,8 +40,14 @@ class SignalWatch {
   int WakeDescriptor() const;
   void Drain();
 
-  // The first terminating signal that arrived (SIGTERM, SIGHUP, SIGQUIT), or 0.
+  // The first terminating signal that arrived (SIGTERM, SIGHUP, SIGQUIT, the
+  // user and timer signals, the real-time ones), or 0.
   int TerminatingSignal() const;
+  // True once for every SIGTSTP.
+  bool TakeSuspension();
+  // Stops the process group as the default SIGTSTP does, and returns once it
+  // is continued (at once when the group is orphaned); the handler again then.
+  void StopUntilContinued();
   // True once for every SIGINT.
   bool TakeBreak();
 };

@@ -19,9 +19,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <string>
 
 #include "platform/cp437.h"
+#include "platform/keyboard.h"
 #include "platform/spooler.h"
 #include "platform/terminal/signal_watch.h"
 #include "platform/terminal/terminal_display.h"
@@ -72,7 +74,8 @@ Glyphs GlyphsForTerminal(bool linuxConsole) {
   return linuxConsole ? Glyphs::ascii : Glyphs::lineDrawing;
 }
 
-// raw(), not cbreak(): Ctrl+C, Ctrl+S and Ctrl+Z are keys, not job control.
+// raw(), not cbreak(): Ctrl+C and Ctrl+S are keys, and Ctrl+Z suspends at a
+// step boundary of the program's own, not in the middle of a drawing.
 void StartCurses() {
   raw();
   nonl();
@@ -99,7 +102,7 @@ std::optional<HostEvent> Admitted(std::optional<HostEvent> event) {
   const bool leave =
       event->kind == HostEvent::Kind::key && event->key.size() == 1 &&
       std::toupper(static_cast<unsigned char>(event->key[0])) == TerminalDisplay::kLeaveKey;
-  if (leave) return HostEvent{HostEvent::Kind::farewell, {}, 0};
+  if (leave) return HostEvent{HostEvent::Kind::farewell, {}, 0, {}};
   return std::nullopt;
 }
 
@@ -126,13 +129,19 @@ class CursesHost final : public TerminalHost {
   std::string LeaveFullScreenOutput() const;
   Input WaitForInput(Deadline deadline, Watched watched);
   bool DueToAskTerminal();
+  std::optional<HostEvent> KeyWithin(int milliseconds);
+  void NoteWhetherOutputIsGone();
+  void Suspend();
 
   SCREEN* terminal_;
   SignalWatch signals_;
   TerminalDisplay display_;
   const bool linuxConsole_;
   bool restored_ = false;
-  bool inputEnded_ = false;
+  bool terminalGone_ = false;
+  bool suspendTyped_ = false;
+  // Events read ahead of the one handed out: what followed a lone Esc.
+  std::deque<HostEvent> readAhead_;
   // From the start: the screen's first picture is the one a wait shows.
   std::chrono::steady_clock::time_point lastPresent_ = std::chrono::steady_clock::now();
   std::chrono::steady_clock::time_point lastLook_{};
@@ -193,6 +202,31 @@ void CursesHost::Present(const TextScreen& screen, bool waiting) {
   if (!waiting && now - lastPresent_ < kPresentInterval) return;
   lastPresent_ = now;
   display_.Show(screen);
+  NoteWhetherOutputIsGone();
+}
+
+// ncurses ignores failed writes: a terminal closed under the program shows
+// only in poll().
+void CursesHost::NoteWhetherOutputIsGone() {
+  pollfd output{STDOUT_FILENO, POLLOUT, 0};
+  if (poll(&output, 1, 0) > 0 && (output.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+    terminalGone_ = true;
+  }
+}
+
+// Gives the terminal to the shell as the way out does, stops, and takes it
+// back as it is then: its modes, its size, all of the screen.
+void CursesHost::Suspend() {
+  if (linuxConsole_) putp(kBellReset);
+  endwin();
+  signals_.StopUntilContinued();
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    resizeterm(size.ws_row, size.ws_col);
+  }
+  // The first refresh after endwin() restores the program's terminal modes.
+  refresh();
+  display_.Resized();
 }
 
 // The signal flags are read at every call; a look that comes too soon after
@@ -200,9 +234,20 @@ void CursesHost::Present(const TextScreen& screen, bool waiting) {
 HostEvent CursesHost::NextEvent(Deadline deadline, Watched watched) {
   const bool look = watched.fd < 0 && SteadyMilliseconds() >= deadline;
   for (bool ask = !look || DueToAskTerminal();; ask = true) {
-    if (int signal = signals_.TerminatingSignal()) return {HostEvent::Kind::terminate, {}, signal};
-    if (signals_.TakeBreak()) return {HostEvent::Kind::breakKey, {}, 0};
-    if (inputEnded_) return {HostEvent::Kind::hangUp, {}, 0};
+    if (int signal = signals_.TerminatingSignal())
+      return {HostEvent::Kind::terminate, {}, signal, {}};
+    if (signals_.TakeBreak()) return {HostEvent::Kind::breakKey, {}, 0, {}};
+    if (signals_.TakeSuspension() || suspendTyped_) {
+      suspendTyped_ = false;
+      Suspend();
+      continue;
+    }
+    if (!readAhead_.empty()) {
+      HostEvent event = std::move(readAhead_.front());
+      readAhead_.pop_front();
+      return event;
+    }
+    if (terminalGone_) return {HostEvent::Kind::hangUp, {}, 0, {}};
     if (!ask) return {};
 
     wint_t key = 0;
@@ -213,20 +258,31 @@ HostEvent CursesHost::NextEvent(Deadline deadline, Watched watched) {
         display_.Resized();
         continue;
       }
-      if (std::optional<HostEvent> event = Admitted(DecodeKey(status, key))) return *event;
+      if (IsSuspendKey(status, key)) {
+        suspendTyped_ = true;
+        continue;
+      }
+      std::optional<HostEvent> event = Admitted(DecodeKey(status, key));
+      if (event && event->key == std::string(1, keys::kEscape)) {
+        for (HostEvent& paired : PairWithEscape(KeyWithin(kEscapeDelay))) {
+          readAhead_.push_back(std::move(paired));
+        }
+        continue;
+      }
+      if (event) return *event;
       continue;
     }
     if (errno == EIO) {
-      inputEnded_ = true;
+      terminalGone_ = true;
       continue;
     }
-    // A poll of the keyboard alone costs no more than the read above.
-    if (watched.fd < 0 && SteadyMilliseconds() >= deadline) return {};
+    // Even a look that must not wait asks poll(), since a terminal that has
+    // gone shows only there: a read finds no key then, as when none is typed.
     switch (WaitForInput(deadline, watched)) {
       case Input::watchedReady:
-        return {HostEvent::Kind::ready, {}, 0};
+        return {HostEvent::Kind::ready, {}, 0, {}};
       case Input::ended:
-        inputEnded_ = true;
+        terminalGone_ = true;
         break;
       case Input::none:
         if (SteadyMilliseconds() >= deadline) return {};
@@ -242,6 +298,29 @@ bool CursesHost::DueToAskTerminal() {
   if (now - lastLook_ < kLookInterval) return false;
   lastLook_ = now;
   return true;
+}
+
+// The key read within `milliseconds`, if any; none for a terminal that has
+// gone, and for Ctrl+Z, which suspends the program once the Esc is handed out.
+std::optional<HostEvent> CursesHost::KeyWithin(int milliseconds) {
+  const Deadline end = SteadyMilliseconds() + milliseconds;
+  for (;;) {
+    wint_t key = 0;
+    const int status = wget_wch(stdscr, &key);
+    if (status == KEY_CODE_YES && key == KEY_RESIZE) {
+      display_.Resized();
+    } else if (IsSuspendKey(status, key)) {
+      suspendTyped_ = true;
+      return std::nullopt;
+    } else if (status != ERR) {
+      if (std::optional<HostEvent> event = DecodeKey(status, key)) return event;
+    } else if (SteadyMilliseconds() >= end) {
+      return std::nullopt;
+    } else if (WaitForInput(end, {}) == Input::ended) {
+      terminalGone_ = true;
+      return std::nullopt;
+    }
+  }
 }
 
 CursesHost::Input CursesHost::WaitForInput(Deadline deadline, Watched watched) {

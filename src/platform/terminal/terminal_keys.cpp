@@ -1,6 +1,8 @@
 #include "platform/terminal/terminal_keys.h"
 
 #include <array>
+#include <cctype>
+#include <string_view>
 #include <utility>
 
 #include "platform/cp437.h"
@@ -11,7 +13,7 @@ namespace platform {
 namespace {
 
 HostEvent Key(std::string key) {
-  return {HostEvent::Kind::key, std::move(key), 0};
+  return {HostEvent::Kind::key, std::move(key), 0, {}};
 }
 
 std::optional<HostEvent> EventForFunctionKey(wint_t key) {
@@ -57,7 +59,7 @@ std::optional<HostEvent> EventForCharacter(wint_t character) {
     case 127:
       return Key(std::string(1, keys::kBackspace));
     case static_cast<wint_t>(keys::kCtrlC):
-      return HostEvent{HostEvent::Kind::breakKey, {}, 0};
+      return HostEvent{HostEvent::Kind::breakKey, {}, 0, {}};
     case 0:
       // Not the start of an extended key: those come from the terminal's
       // key sequences, decoded by ncurses.
@@ -92,6 +94,54 @@ void DefineMissingKeys() {
 
 std::optional<HostEvent> DecodeKey(int status, wint_t key) {
   return status == KEY_CODE_YES ? EventForFunctionKey(key) : EventForCharacter(key);
+}
+
+bool IsSuspendKey(int status, wint_t key) {
+  constexpr wint_t kCtrlZ = 26;
+  return status != KEY_CODE_YES && key == kCtrlZ;
+}
+
+std::optional<std::string> AltKey(const std::string& key) {
+  // The PC keyboard's scan codes follow its rows of letters.
+  struct Row {
+    std::string_view letters;
+    unsigned char firstScanCode;
+  };
+  static constexpr std::array<Row, 3> kRows{
+      {{"QWERTYUIOP", 16}, {"ASDFGHJKL", 30}, {"ZXCVBNM", 44}}};
+  constexpr unsigned char kAltDigitOne = 120;
+  constexpr unsigned char kAltF1 = 104;
+
+  if (keys::IsExtended(key)) {
+    const auto scanCode = static_cast<unsigned char>(key[1]);
+    if (scanCode < keys::kScanF1 || scanCode > keys::kScanF10) return std::nullopt;
+    return keys::Extended(static_cast<unsigned char>(kAltF1 + (scanCode - keys::kScanF1)));
+  }
+  if (key.size() != 1) return std::nullopt;
+  const char typed = key[0];
+  if (typed >= '1' && typed <= '9') {
+    return keys::Extended(static_cast<unsigned char>(kAltDigitOne + (typed - '1')));
+  }
+  if (typed == '0') return keys::Extended(kAltDigitOne + 9);
+  const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(typed)));
+  for (const Row& row : kRows) {
+    const std::size_t at = row.letters.find(letter);
+    if (at != std::string_view::npos) {
+      return keys::Extended(static_cast<unsigned char>(row.firstScanCode + at));
+    }
+  }
+  return std::nullopt;
+}
+
+std::vector<HostEvent> PairWithEscape(const std::optional<HostEvent>& next) {
+  HostEvent escape = Key(std::string(1, keys::kEscape));
+  if (!next) return {escape};
+  if (next->kind == HostEvent::Kind::key) {
+    if (std::optional<std::string> alt = AltKey(next->key)) {
+      return {{HostEvent::Kind::key, std::move(*alt), 0, next->key}};
+    }
+  }
+  return {escape, *next};
 }
 
 }  // namespace platform

@@ -156,5 +156,77 @@ TEST(TerminalKeys, TheStatusTellsAKeyCodeFromACharacterOfTheSameNumber) {
   EXPECT_EQ(Decode(Char(down)), kNothing);
 }
 
+TEST(TerminalKeys, CtrlZSuspendsAndIsNoKey) {
+  EXPECT_TRUE(IsSuspendKey(OK, 26));
+  EXPECT_FALSE(IsSuspendKey(KEY_CODE_YES, 26));
+  EXPECT_FALSE(IsSuspendKey(OK, U'z'));
+}
+
+TEST(TerminalKeys, AltKeysAreThePcScanCodesOfTheirRows) {
+  struct AltCase {
+    std::string key;
+    std::optional<std::string> alt;
+  };
+  const AltCase cases[] = {
+      {"q", keys::Extended(16)},
+      {"P", keys::Extended(25)},
+      {"a", keys::Extended(30)},
+      {"g", keys::Extended(34)},
+      {"l", keys::Extended(38)},
+      {"z", keys::Extended(44)},
+      {"E", keys::Extended(18)},
+      {"m", keys::Extended(50)},
+      {"1", keys::Extended(120)},
+      {"9", keys::Extended(128)},
+      {"0", keys::Extended(129)},
+      {keys::Extended(59), keys::Extended(104)},
+      {keys::Extended(68), keys::Extended(113)},
+      {keys::Extended(133), std::nullopt},  // F11
+      {keys::Extended(72), std::nullopt},   // Up
+      {"!", std::nullopt},
+      {" ", std::nullopt},
+      {"\x82", std::nullopt},  // e acute
+      {"\r", std::nullopt},
+      {"\x1b", std::nullopt},
+  };
+  for (const AltCase& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.key));
+    EXPECT_EQ(AltKey(c.key), c.alt);
+  }
+}
+
+TEST(TerminalKeys, EscPairsOnlyWithAKeyThatHasAnAltForm) {
+  const HostEvent escape{HostEvent::Kind::key, "\x1b", 0, {}};
+  const HostEvent bang{HostEvent::Kind::key, "!", 0, {}};
+  const HostEvent breakKey{HostEvent::Kind::breakKey, {}, 0, {}};
+  struct PairCase {
+    const char* what;
+    std::optional<HostEvent> next;
+    std::vector<HostEvent> events;
+  };
+  const PairCase cases[] = {
+      {"nothing after it", std::nullopt, {escape}},
+      {"a letter",
+       HostEvent{HostEvent::Kind::key, "g", 0, {}},
+       {{HostEvent::Kind::key, keys::Extended(34), 0, "g"}}},
+      {"F1",
+       HostEvent{HostEvent::Kind::key, keys::Extended(59), 0, {}},
+       {{HostEvent::Kind::key, keys::Extended(104), 0, keys::Extended(59)}}},
+      {"a key with no Alt form", bang, {escape, bang}},
+      {"another Esc", escape, {escape, escape}},
+      {"Ctrl+C, still a break", breakKey, {escape, breakKey}},
+  };
+  for (const PairCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<HostEvent> events = PairWithEscape(c.next);
+    ASSERT_EQ(events.size(), c.events.size());
+    for (std::size_t i = 0; i < events.size(); ++i) {
+      EXPECT_EQ(events[i].kind, c.events[i].kind);
+      EXPECT_EQ(events[i].key, c.events[i].key);
+      EXPECT_EQ(events[i].afterEscape, c.events[i].afterEscape);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace platform
