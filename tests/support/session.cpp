@@ -157,14 +157,14 @@ std::optional<BlockCursor> Session::ShownCursor() const {
   return BlockCursor{pc_.screen.Cursor().row, pc_.screen.Cursor().column};
 }
 
-void ExpectRows(const Session& session, int firstRow, std::string_view block,
-                std::source_location where) {
-  const testing::ScopedTrace trace(where.file_name(), static_cast<int>(where.line()), "");
+void ExpectRows(const Session& session, int firstRow, std::string_view block, const char* file,
+                int line) {
+  const testing::ScopedTrace trace(file, line, "");
   EXPECT_TRUE(BlockMatches(session.ScreenRows(), session.ShownCursor(), firstRow, block));
 }
 
-void ExpectScreen(const Session& session, std::string_view block, std::source_location where) {
-  const testing::ScopedTrace trace(where.file_name(), static_cast<int>(where.line()), "");
+void ExpectScreen(const Session& session, std::string_view block, const char* file, int line) {
+  const testing::ScopedTrace trace(file, line, "");
   EXPECT_EQ(BlockRows(block).size(), static_cast<std::size_t>(platform::TextScreen::kRows))
       << "a whole screen is a block of every row";
   EXPECT_TRUE(BlockMatches(session.ScreenRows(), session.ShownCursor(), 1, block));

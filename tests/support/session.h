@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <initializer_list>
 #include <optional>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -95,10 +94,12 @@ Keys GameSetupKeys(const std::string& highest, char lowest, const std::string& p
 // Highest valid number in game (Enter 0 to quit)? ^                              |
 // )"
 // with `|` at the right edge and `^` on the cursor's cell.
+// A failure names the caller's line (std::source_location is not at hand
+// with every compiler the tests are built with).
 void ExpectRows(const Session& session, int firstRow, std::string_view block,
-                std::source_location where = std::source_location::current());
+                const char* file = __builtin_FILE(), int line = __builtin_LINE());
 void ExpectScreen(const Session& session, std::string_view block,
-                  std::source_location where = std::source_location::current());
+                  const char* file = __builtin_FILE(), int line = __builtin_LINE());
 
 // Presses each step's keys and expects its rows, stopping at the first
 // step that does not show them.
