@@ -27,7 +27,7 @@ class BenchHost final : public platform::Host {
   // Called with the screen whenever the program is about to wait.
   void OnWait(std::function<void(const platform::TextScreen&)> observer);
 
-  void Present(const platform::TextScreen& screen, bool waiting) override;
+  void Present(platform::TextScreen& screen, bool waiting) override;
   platform::HostEvent NextEvent(platform::Deadline deadline, platform::Watched watched) override;
   void Beep() override {}
   platform::TimeOfDay Now() override;
