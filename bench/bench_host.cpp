@@ -30,7 +30,7 @@ void BenchHost::OnWait(std::function<void(const platform::TextScreen&)> observer
   observer_ = std::move(observer);
 }
 
-void BenchHost::Present(const platform::TextScreen& screen, bool waiting) {
+void BenchHost::Present(platform::TextScreen& screen, bool waiting) {
   if (waiting && observer_) observer_(screen);
 }
 

@@ -31,7 +31,7 @@ class BenchHost final : public platform::Host {
   // clock: a program that waits for the clock must not spin here.
   void SleepForReal() { realSleeps_ = true; }
 
-  void Present(const platform::TextScreen& screen, bool waiting) override;
+  void Present(platform::TextScreen& screen, bool waiting) override;
   platform::HostEvent NextEvent(platform::Deadline deadline, platform::Watched watched) override;
   void Beep() override {}
   platform::TimeOfDay Now() override;

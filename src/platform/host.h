@@ -49,10 +49,11 @@ class Host {
  public:
   virtual ~Host() = default;
 
-  // Shows the screen's shown page and cursor. `waiting` is true when the
-  // program is about to wait for a key or for time; otherwise a host may
-  // skip presenting to keep the output small.
-  virtual void Present(const TextScreen& screen, bool waiting) = 0;
+  // Shows the screen's shown page and cursor, and marks on the screen what it
+  // drew. `waiting` is true when the program is about to wait for a key or
+  // for time; otherwise a host may skip presenting to keep the output small,
+  // and what changed stays marked for the next time.
+  virtual void Present(TextScreen& screen, bool waiting) = 0;
   // The host's event wait: the next event, waiting for one until the steady
   // clock reaches `deadline` (a deadline already passed only looks) or until
   // `watched` is ready (Kind::ready). Kind::none once the deadline has passed.

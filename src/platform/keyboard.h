@@ -35,7 +35,7 @@ class Keyboard {
   static constexpr std::size_t kSoftKeyLength = 15;
   static constexpr std::size_t kKeptKeys = 15;
 
-  Keyboard(Host& host, const TextScreen& screen) : host_(host), screen_(screen) {}
+  Keyboard(Host& host, TextScreen& screen) : host_(host), screen_(screen) {}
 
   // Never waits: the empty text when no key is pending. Every poll and wait
   // is a step boundary: a break key unwinds with BreakSignal, a request to
@@ -69,7 +69,7 @@ class Keyboard {
   HostEvent FromHost(Deadline deadline, Watched watched = {});
 
   Host& host_;
-  const TextScreen& screen_;
+  TextScreen& screen_;
   std::string softKey_;
   std::string typing_;          // what is left of an F10 expansion
   std::deque<HostEvent> kept_;  // keys that arrived at step boundaries

@@ -12,15 +12,19 @@ std::size_t Index(int row, int column) {
 }
 }  // namespace
 
-TextScreen::TextScreen(int pageCount) : pages_(static_cast<std::size_t>(std::max(pageCount, 1))) {}
+TextScreen::TextScreen(int pageCount)
+    : pages_(static_cast<std::size_t>(std::max(pageCount, 1))), changes_(pages_.size()) {
+  for (ChangeRecord& changes : changes_) changes.MarkAll();
+}
 
 void TextScreen::SetPages(int written, int shown) {
   if (written < 0 || written >= PageCount() || shown < 0 || shown >= PageCount()) {
     Raise(failure::kIllegalFunctionCall);
   }
+  // Another page shown replaces the whole picture.
+  if (shown != shown_) changes_[static_cast<std::size_t>(shown)].MarkAll();
   written_ = written;
   shown_ = shown;
-  Changed();
 }
 
 void TextScreen::SetColours(int foreground, int background) {
@@ -29,9 +33,10 @@ void TextScreen::SetColours(int foreground, int background) {
 
 void TextScreen::Clear() {
   Written().fill(Cell{' ', colour_});
+  WrittenChanges().MarkAll();
   cursor_ = {1, 1};
   pending_ = false;
-  Changed();
+  cursorChanged_ = true;
 }
 
 void TextScreen::Locate(int row, int column) {
@@ -40,7 +45,7 @@ void TextScreen::Locate(int row, int column) {
   }
   cursor_ = {row, column};
   pending_ = false;
-  Changed();
+  cursorChanged_ = true;
 }
 
 void TextScreen::PlaceAfter(Position cell) {
@@ -53,8 +58,9 @@ void TextScreen::PlaceAfter(Position cell) {
 }
 
 void TextScreen::SetCursorVisible(bool visible) {
+  if (visible == cursorVisible_) return;
   cursorVisible_ = visible;
-  Changed();
+  cursorChanged_ = true;
 }
 
 Cell& TextScreen::CellAt(int row, int column) {
@@ -63,6 +69,15 @@ Cell& TextScreen::CellAt(int row, int column) {
 
 const Cell& TextScreen::At(int page, int row, int column) const {
   return pages_.at(static_cast<std::size_t>(page))[Index(row, column)];
+}
+
+const ChangeRecord& TextScreen::Changes(int page) const {
+  return changes_.at(static_cast<std::size_t>(page));
+}
+
+void TextScreen::Drawn() {
+  changes_[static_cast<std::size_t>(shown_)].Clear();
+  cursorChanged_ = false;
 }
 
 std::string TextScreen::RowText(int page, int row) const {
@@ -79,6 +94,7 @@ void TextScreen::ScrollUp(int lastRow) {
   auto first = page.begin();
   std::copy(first + kColumns, first + lastRow * kColumns, first);
   std::fill(first + (lastRow - 1) * kColumns, first + lastRow * kColumns, Cell{' ', colour_});
+  WrittenChanges().MarkRows(1, lastRow);
 }
 
 void TextScreen::NewLine(Scrolling scrolling) {
@@ -97,18 +113,19 @@ void TextScreen::Print(std::string_view text, Scrolling scrolling) {
   for (char c : text) {
     if (pending_) NewLine(scrolling);
     CellAt(cursor_.row, cursor_.column) = Cell{static_cast<std::uint8_t>(c), colour_};
+    CellChanged(cursor_.row, cursor_.column);
     if (cursor_.column == kColumns) {
       pending_ = true;
     } else {
       ++cursor_.column;
     }
   }
-  Changed();
+  if (!text.empty()) cursorChanged_ = true;
 }
 
 void TextScreen::EndLine(Scrolling scrolling) {
   NewLine(scrolling);
-  Changed();
+  cursorChanged_ = true;
 }
 
 void TextScreen::MoveToColumn(int column, Scrolling scrolling) {

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/change_record.h"
+
 namespace platform {
 
 struct Position {
@@ -27,8 +29,8 @@ enum class Scrolling { textArea, wholeScreen };
 
 class TextScreen {
  public:
-  static constexpr int kRows = 25;
-  static constexpr int kColumns = 80;
+  static constexpr int kRows = kPageRows;
+  static constexpr int kColumns = kPageColumns;
   static constexpr int kTextAreaRows = 24;
 
   explicit TextScreen(int pageCount = 2);
@@ -68,8 +70,14 @@ class TextScreen {
   // How many times the written pages have scrolled: a row remembered
   // before moves up by the difference.
   std::uint64_t Scrolls() const { return scrolls_; }
-  // Changes with every change of what the shown page looks like.
-  std::uint64_t Version() const { return version_; }
+
+  // What changed on `page` since the page was last drawn; all of the shown
+  // page after a switch of pages.
+  const ChangeRecord& Changes(int page) const;
+  // The cursor moved, or was shown or hidden, since the last drawing.
+  bool CursorChanged() const { return cursorChanged_; }
+  // The shown page and the cursor stand on the display as they are now.
+  void Drawn();
 
  private:
   using Page = std::array<Cell, kRows * kColumns>;
@@ -78,16 +86,18 @@ class TextScreen {
   Cell& CellAt(int row, int column);
   void NewLine(Scrolling scrolling);
   void ScrollUp(int lastRow);
-  void Changed() { ++version_; }
+  void CellChanged(int row, int column) { WrittenChanges().MarkCell(row, column); }
+  ChangeRecord& WrittenChanges() { return changes_[static_cast<std::size_t>(written_)]; }
 
   std::vector<Page> pages_;
+  std::vector<ChangeRecord> changes_;  // one a page
   int written_ = 0;
   int shown_ = 0;
   std::uint8_t colour_ = 0x07;
   Position cursor_{1, 1};
   bool pending_ = false;  // a write filled column 80; the next one wraps
   bool cursorVisible_ = false;
-  std::uint64_t version_ = 0;
+  bool cursorChanged_ = true;
   std::uint64_t scrolls_ = 0;
 };
 

@@ -132,6 +132,52 @@ TEST_F(Tirvo, ASmallWindowShowsANoticeAndTheScreenComesBackWhenItGrows) {
       << Dump(session.Screen());
 }
 
+// The screen with its colours, and the cursor.
+Rows Look(TmuxSession& session) {
+  Rows look = session.StyledScreen();
+  look.push_back(session.PaneFormat("cursor #{cursor_x},#{cursor_y},#{cursor_flag}"));
+  return look;
+}
+
+// Changes of window size make Tirvo paint everything again: the page stands
+// as it did in the middle of a larger window, and all of it as it did once
+// the window is as it was.
+void ExpectARepaintToLookTheSame(TmuxSession& session) {
+  ASSERT_TRUE(session.WaitUntilIdle());
+  const Rows page = session.Screen();
+  const Rows look = Look(session);
+  session.Resize(100, 31);
+  EXPECT_TRUE(session.WaitUntil([&] {
+    const Rows rows = session.Screen();
+    if (rows.size() != 31) return false;
+    for (std::size_t row = 0; row < page.size(); ++row) {
+      if (Trimmed(Columns(rows[row + 3], 11, 80)) != Trimmed(page[row])) return false;
+    }
+    return true;
+  })) << Dump(session.Screen())
+      << "as drawn before:\n"
+      << Dump(page);
+  session.Resize(80, 25);
+  EXPECT_TRUE(session.WaitUntil([&] { return Look(session) == look; }))
+      << Dump(Look(session)) << "as drawn before:\n"
+      << Dump(look);
+}
+
+TEST_F(Tirvo, WhatIsDrawnChangeByChangeLooksAsEverythingPaintedAgain) {
+  session.SendKeys({"g"});
+  ASSERT_TRUE(session.WaitForText("Highest valid number in game")) << Dump(session.Screen());
+  // Typing, rubbing out and moving within the entry.
+  session.SendKeys({"4", "8", "BSpace", "9", "Left", "Left", "Right"});
+  ExpectARepaintToLookTheSame(session);
+
+  // A listing that scrolls the text area under a menu's colours.
+  session.SendKeys({"Enter", "1", "6", "Enter", "n", "n", "n", "3", "0", "Enter", "s"});
+  ASSERT_TRUE(session.WaitForText("Done. Press any key to continue.")) << Dump(session.Screen());
+  // Shown after the two tones that follow the listing.
+  ASSERT_TRUE(session.WaitForText("PAUSE ACTIVE")) << Dump(session.Screen());
+  ExpectARepaintToLookTheSame(session);
+}
+
 class TirvoEndedBySignal : public Tirvo, public testing::WithParamInterface<int> {};
 
 TEST_P(TirvoEndedBySignal, RestoresTheTerminalAndDiesOfTheSignal) {

@@ -58,7 +58,7 @@ class RecordingJob : public PrintJob {
 class FakeHost : public Host {
  public:
   explicit FakeHost(std::string directory) : directory_(std::move(directory)) {}
-  void Present(const TextScreen&, bool) override {}
+  void Present(TextScreen&, bool) override {}
   HostEvent NextEvent(Deadline, Watched) override { return {}; }
   void Beep() override {}
   TimeOfDay Now() override { return {}; }

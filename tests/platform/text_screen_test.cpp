@@ -129,4 +129,126 @@ TEST(TextPages, AMissingPageIsFailure5AndChangesNothing) {
   EXPECT_THROW(single.Locate(26, 1), platform::Failure);
 }
 
+// The shown page's changes as "row:first-last" for each changed row, and
+// "cursor" when the cursor changed.
+std::string ChangesOf(const TextScreen& screen) {
+  const platform::ChangeRecord& changes = screen.Changes(screen.ShownPage());
+  std::string text;
+  for (int row = 1; row <= TextScreen::kRows; ++row) {
+    if (!changes.RowChanged(row)) continue;
+    const platform::ColumnSpan span = changes.Span(row);
+    text += std::to_string(row) + ":" + std::to_string(span.first) + "-" +
+            std::to_string(span.last) + " ";
+  }
+  if (screen.CursorChanged()) text += "cursor";
+  return text;
+}
+
+std::string RowsChanged(int first, int last) {
+  std::string text;
+  for (int row = first; row <= last; ++row) text += std::to_string(row) + ":1-80 ";
+  return text;
+}
+
+TEST(ChangesSinceDrawn, ANewScreenIsAllChangedAndDrawingClearsIt) {
+  TextScreen screen;
+  EXPECT_EQ(ChangesOf(screen), RowsChanged(1, 25) + "cursor");
+  screen.Drawn();
+  EXPECT_EQ(ChangesOf(screen), "");
+  EXPECT_FALSE(screen.Changes(0).Any());
+}
+
+TEST(ChangesSinceDrawn, EachEditMarksWhatItChanged) {
+  struct Case {
+    const char* edit;
+    void (*apply)(TextScreen&);
+    std::string changes;
+  };
+  const Case cases[] = {
+      {"print",
+       [](TextScreen& s) {
+         s.Locate(3, 5);
+         s.Print("abc");
+       },
+       "3:5-7 cursor"},
+      {"two prints on one row",
+       [](TextScreen& s) {
+         s.Locate(3, 40);
+         s.Print("x");
+         s.Locate(3, 10);
+         s.Print("y");
+       },
+       "3:10-40 cursor"},
+      {"wrap past column 80",
+       [](TextScreen& s) {
+         s.Locate(5, 79);
+         s.Print("abc");
+       },
+       "5:79-80 6:1-1 cursor"},
+      {"locate only", [](TextScreen& s) { s.Locate(7, 7); }, "cursor"},
+      {"line end without scrolling",
+       [](TextScreen& s) {
+         s.Locate(7, 7);
+         s.EndLine();
+       },
+       "cursor"},
+      {"empty print", [](TextScreen& s) { s.Print(""); }, ""},
+      {"cursor shown", [](TextScreen& s) { s.SetCursorVisible(true); }, "cursor"},
+      {"cursor hidden as it was", [](TextScreen& s) { s.SetCursorVisible(false); }, ""},
+      {"colours alone", [](TextScreen& s) { s.SetColours(14, 1); }, ""},
+      {"text area scrolls",
+       [](TextScreen& s) {
+         s.Locate(24, 1);
+         s.EndLine();
+       },
+       RowsChanged(1, 24) + "cursor"},
+      {"whole screen scrolls",
+       [](TextScreen& s) {
+         s.Locate(25, 80);
+         s.Print("ab", Scrolling::wholeScreen);
+       },
+       RowsChanged(1, 25) + "cursor"},
+      {"clear", [](TextScreen& s) { s.Clear(); }, RowsChanged(1, 25) + "cursor"},
+  };
+  for (const Case& c : cases) {
+    TextScreen screen;
+    screen.Drawn();
+    c.apply(screen);
+    EXPECT_EQ(ChangesOf(screen), c.changes) << c.edit;
+  }
+}
+
+TEST(ChangesSinceDrawn, ChangesAddUpUntilTheyAreDrawn) {
+  TextScreen screen;
+  screen.Drawn();
+  screen.Locate(2, 70);
+  screen.Print("a");
+  screen.Locate(9, 1);
+  screen.Print("b");
+  screen.Locate(2, 3);
+  screen.Print("c");
+  EXPECT_EQ(ChangesOf(screen), "2:3-70 9:1-1 cursor");
+  screen.Drawn();
+  EXPECT_EQ(ChangesOf(screen), "");
+}
+
+TEST(ChangesSinceDrawn, APageSwitchChangesTheWholeShownPage) {
+  TextScreen screen;
+  screen.Drawn();
+  // Writing the hidden page changes nothing shown; its own record keeps it.
+  screen.SetPages(1, 0);
+  screen.Locate(4, 4);
+  screen.Print("x");
+  EXPECT_EQ(ChangesOf(screen), "cursor");
+  screen.Drawn();
+  EXPECT_TRUE(screen.Changes(1).RowChanged(4));
+
+  screen.SetPages(1, 1);
+  EXPECT_EQ(ChangesOf(screen), RowsChanged(1, 25));
+  screen.Drawn();
+  // Another written page alone is no switch of what is shown.
+  screen.SetPages(0, 1);
+  EXPECT_EQ(ChangesOf(screen), "");
+}
+
 }  // namespace

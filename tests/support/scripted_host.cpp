@@ -73,7 +73,7 @@ std::vector<std::string> ScriptedHost::PrintJobs() const {
   return printJobs_;
 }
 
-void ScriptedHost::Present(const platform::TextScreen&, bool) {}
+void ScriptedHost::Present(platform::TextScreen&, bool) {}
 
 namespace {
 

@@ -57,7 +57,7 @@ class ScriptedHost : public platform::Host {
   // The lowest stack address seen at a key wait: a flat flow keeps it.
   std::uintptr_t DeepestWait() const;
 
-  void Present(const platform::TextScreen& screen, bool waiting) override;
+  void Present(platform::TextScreen& screen, bool waiting) override;
   platform::HostEvent NextEvent(platform::Deadline deadline, platform::Watched watched) override;
   void Beep() override;
   platform::TimeOfDay Now() override;

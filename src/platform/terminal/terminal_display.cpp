@@ -57,43 +57,64 @@ TerminalDisplay::TerminalDisplay(Glyphs glyphs, bool colour) : colour_(colour) {
   }
 }
 
-void TerminalDisplay::Show(const TextScreen& screen) {
-  Shown now{&screen, screen.Version(), LINES, COLS};
-  if (now == shown_) return;
-  if (now.height != shown_.height || now.width != shown_.width) erase();
-  shown_ = now;
+void TerminalDisplay::Show(TextScreen& screen) {
+  screen_ = &screen;
+  const Size now{LINES, COLS};
+  const bool everything = now != drawn_;
+  if (everything) erase();
+  drawn_ = now;
   if (TooSmall()) {
+    // The page stays marked as changed: the notice stands in its place.
+    if (!everything) return;
     DrawTooSmallNotice();
   } else {
+    const bool changed = screen.Changes(screen.ShownPage()).Any() || screen.CursorChanged();
+    if (!everything && !changed) return;
     int top = (LINES - TextScreen::kRows) / 2;
     int left = (COLS - TextScreen::kColumns) / 2;
-    DrawPage(screen, top, left);
+    DrawPage(screen, everything, top, left);
     DrawCursor(screen, top, left);
+    screen.Drawn();
   }
   refresh();
 }
 
-void TerminalDisplay::Resized() {
-  // The terminal may have reflowed what it showed: paint it all again.
+void TerminalDisplay::RedrawEverything() {
   clearok(curscr, TRUE);
-  const TextScreen* screen = shown_.screen;
-  shown_ = {};
-  if (screen != nullptr) Show(*screen);
+  drawn_ = {};
+}
+
+void TerminalDisplay::Resized() {
+  // The terminal may have reflowed what it showed.
+  RedrawEverything();
+  if (screen_ != nullptr) Show(*screen_);
 }
 
 bool TerminalDisplay::TooSmall() {
   return LINES < TextScreen::kRows || COLS < TextScreen::kColumns;
 }
 
-void TerminalDisplay::DrawPage(const TextScreen& screen, int top, int left) {
-  std::array<cchar_t, TextScreen::kColumns> row;
-  for (int r = 1; r <= TextScreen::kRows; ++r) {
-    for (int c = 1; c <= TextScreen::kColumns; ++c) {
-      row[static_cast<std::size_t>(c - 1)] = CellGlyph(screen.At(screen.ShownPage(), r, c));
+void TerminalDisplay::DrawPage(const TextScreen& screen, bool everything, int top, int left) {
+  const ChangeRecord& changes = screen.Changes(screen.ShownPage());
+  for (int row = 1; row <= TextScreen::kRows; ++row) {
+    if (everything) {
+      DrawRow(screen, row, {1, TextScreen::kColumns}, top, left);
+    } else if (changes.RowChanged(row)) {
+      DrawRow(screen, row, changes.Span(row), top, left);
     }
-    // Returns ERR for the bottom-right cell of the terminal, drawn all the same.
-    mvadd_wchnstr(top + r - 1, left, row.data(), TextScreen::kColumns);
   }
+}
+
+void TerminalDisplay::DrawRow(const TextScreen& screen, int row, ColumnSpan span, int top,
+                              int left) {
+  std::array<cchar_t, TextScreen::kColumns> cells;
+  const int count = span.last - span.first + 1;
+  for (int i = 0; i < count; ++i) {
+    cells[static_cast<std::size_t>(i)] =
+        CellGlyph(screen.At(screen.ShownPage(), row, span.first + i));
+  }
+  // Returns ERR for the bottom-right cell of the terminal, drawn all the same.
+  mvadd_wchnstr(top + row - 1, left + span.first - 1, cells.data(), count);
 }
 
 void TerminalDisplay::DrawCursor(const TextScreen& screen, int top, int left) {

@@ -24,9 +24,13 @@ class TerminalDisplay {
   // started.
   TerminalDisplay(Glyphs glyphs, bool colour);
 
-  // Draws the screen's shown page and cursor unless the terminal already
-  // shows them. `screen` must outlive later calls of Resized().
-  void Show(const TextScreen& screen);
+  // Draws what changed of the screen's shown page and cursor since they were
+  // last drawn, and marks them drawn. `screen` must outlive later calls of
+  // Resized().
+  void Show(TextScreen& screen);
+  // The next Show paints the whole terminal again, as after it lost or
+  // reflowed what it showed.
+  void RedrawEverything();
   // Draws the last screen again for the terminal's new size.
   void Resized();
   // The window cannot hold the screen: the notice stands in its place.
@@ -43,16 +47,16 @@ class TerminalDisplay {
     wchar_t character;
     attr_t attributes;  // the line-drawing set's, where it draws the glyph
   };
-  struct Shown {
-    const TextScreen* screen = nullptr;
-    std::uint64_t version = 0;
-    // The terminal's size; not `lines` and `columns`, which term.h defines.
+  // The terminal's size as last drawn; not `lines` and `columns`, which
+  // term.h defines. Zero: nothing drawn that can be kept.
+  struct Size {
     int height = 0;
     int width = 0;
-    bool operator==(const Shown&) const = default;
+    bool operator==(const Size&) const = default;
   };
 
-  void DrawPage(const TextScreen& screen, int top, int left);
+  void DrawPage(const TextScreen& screen, bool everything, int top, int left);
+  void DrawRow(const TextScreen& screen, int row, ColumnSpan span, int top, int left);
   void DrawCursor(const TextScreen& screen, int top, int left);
   void DrawTooSmallNotice();
   void SetCursorVisible(bool visible);
@@ -62,7 +66,8 @@ class TerminalDisplay {
   std::array<Glyph, 256> glyphs_{};
   const bool colour_;
   std::array<int, 256> pairs_{};  // colour pair by cell colour, 0 until made
-  Shown shown_;
+  TextScreen* screen_ = nullptr;  // the last one shown
+  Size drawn_;
   int cursorVisible_ = -1;  // as last set with curs_set; -1 before that
 };
 

@@ -115,7 +115,7 @@ class CursesHost final : public TerminalHost {
   CursesHost& operator=(const CursesHost&) = delete;
 
   void Restore() override;
-  void Present(const TextScreen& screen, bool waiting) override;
+  void Present(TextScreen& screen, bool waiting) override;
   HostEvent NextEvent(Deadline deadline, Watched watched) override;
   void Beep() override;
   TimeOfDay Now() override;
@@ -197,7 +197,7 @@ void CursesHost::Restore() {
   signals_.Release();
 }
 
-void CursesHost::Present(const TextScreen& screen, bool waiting) {
+void CursesHost::Present(TextScreen& screen, bool waiting) {
   auto now = std::chrono::steady_clock::now();
   if (!waiting && now - lastPresent_ < kPresentInterval) return;
   lastPresent_ = now;
