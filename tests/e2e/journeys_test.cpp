@@ -299,16 +299,21 @@ TEST_F(Journey, ASavedFileIsCheckedTypedAndAgainWithF10) {
   const std::string f10 = (typed + "\r").substr(0, 15);
   std::vector<std::string> entered;
   std::size_t begin = 0;
+  bool listEnded = false;  // the 15 characters hold the Enter that ends the list
   for (std::size_t end; (end = f10.find('\r', begin)) != std::string::npos; begin = end + 1) {
+    if (end == begin) {
+      listEnded = true;
+      break;
+    }
     entered.push_back(f10.substr(begin, end - begin));
   }
-  const std::string unfinished = f10.substr(begin);
+  const std::string unfinished = listEnded ? std::string() : f10.substr(begin);
   Keys finish;
   if (!unfinished.empty()) {
     entered.push_back(unfinished);
     finish.push_back(Enter);
   }
-  finish.push_back(Enter);
+  if (!listEnded) finish.push_back(Enter);
   std::string secondLine = "The winning numbers are";
   for (const std::string& number : entered) secondLine += " " + number;
   session.Press({"x"});
