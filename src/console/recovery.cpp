@@ -88,7 +88,7 @@ void SayCannotSave(int code) {
 void SayCannotPrint(int code) {
   using platform::failure::kDeviceUnavailable;
   SayOnMessageRow(code == kDeviceUnavailable
-                      ? "Cannot print: there is no lp command (Debian package cups-client)."
+                      ? "Cannot print: no lp command can be run (Debian package cups-client)."
                       : "Cannot print: " + Reason(code) + ".");
 }
 

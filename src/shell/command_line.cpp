@@ -25,10 +25,10 @@ constexpr const char* kUsage =
     "  -h, --help     show this help and leave\n"
     "  -V, --version  show the version and leave\n"
     "\n"
-    "Exit status: 0 after the farewell or a failure Tirvo reports on leaving;\n"
-    "1 when this help or the version cannot be written; 2 for an unknown\n"
-    "argument or without a terminal Tirvo can use; 128 + n when ended by\n"
-    "signal n. See man tirvo for the whole manual.\n";
+    "Exit status: 0 after the farewell; 1 after an untrapped error, when Tirvo\n"
+    "cannot start or this help cannot be written; 2 for an unknown argument or\n"
+    "without a terminal Tirvo can use; 128 + n when ended by signal n.\n"
+    "See man tirvo for the whole manual.\n";
 
 bool IsHelp(const std::string& argument) {
   return argument == "--help" || argument == "-h";

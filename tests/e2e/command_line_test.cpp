@@ -15,7 +15,7 @@ namespace {
 
 const std::string kVersion = std::string("tirvo ") + TIRVO_VERSION;
 const std::string kUsage = "Usage: tirvo [--help | --version]";
-const std::string kHelpEnd = "signal n. See man tirvo for the whole manual.";
+const std::string kHelpEnd = "See man tirvo for the whole manual.";
 const std::string kRefusal = "tirvo: unknown argument '--bogus' (tirvo --help lists what it takes)";
 
 struct Case {

@@ -340,7 +340,7 @@ TEST_F(Journey, PrintingWithoutASpoolerIsSaidAndTheDeviceAskedAgain) {
   const Steps upToTheDevice = SixOfFortyNine() + PlainGames("1");
   ASSERT_TRUE(Converse(upToTheDevice));
   ASSERT_TRUE(Converse({
-      {{"p"}, {"Cannot print: there is no lp command (Debian package cups-client)."}, 25},
+      {{"p"}, {"Cannot print: no lp command can be run (Debian package cups-client)."}, 25},
       {{}, {kDeviceQuestion}, 10},
       {{"s"}, {kDone}, 25, kListingPatience},
       {{"x"}, {kResultsMenu}, 25},

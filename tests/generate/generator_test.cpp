@@ -477,7 +477,7 @@ TEST(Printing, NoSpoolerIsSaidAndTheDeviceAskedAgain) {
   session.Type("p");
   ASSERT_FALSE(session.Left());
   EXPECT_EQ(Trimmed(session.Row(25)),
-            "Cannot print: there is no lp command (Debian package cups-client).");
+            "Cannot print: no lp command can be run (Debian package cups-client).");
   EXPECT_EQ(Trimmed(session.Row(10)), console::CentreText("Output to <S>creen or <P>rinter?"));
   EXPECT_EQ(session.Host().TakeSounds(), (std::vector<Sound>{{0, 0}}));
   session.Type("s");
