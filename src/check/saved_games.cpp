@@ -1,5 +1,6 @@
 #include "check/saved_games.h"
 
+#include "console/recovery.h"
 #include "console/run_state.h"
 #include "generate/saved_file.h"
 #include "setup/game_setup.h"
@@ -8,8 +9,24 @@ namespace check {
 
 using console::RunState;
 
+namespace {
+
+// A saved file that the disk stops giving is said, and the dialogue ends.
+template <typename Read>
+auto Reading(Read read) {
+  try {
+    return read();
+  } catch (const platform::Failure& failure) {
+    console::RecoverFromFailure(failure, console::FailureSite::savedFileReading);
+    throw;  // never reached: the recovery does not resume a read
+  }
+}
+
+}  // namespace
+
 void ReadHeading() {
-  const generate::Heading heading = generate::ReadHeadingLine(RunState.inputChannel.ReadLine());
+  const generate::Heading heading =
+      generate::ReadHeadingLine(Reading([] { return RunState.inputChannel.ReadLine(); }));
   setup::GameSetup.highest = heading.highest;
   setup::GameSetup.pickCount = heading.pickCount;
 }
@@ -19,8 +36,10 @@ void ReadHeading() {
 // file without games still gives way to a break key.
 std::optional<std::string_view> NextGame() {
   platform::InputChannel& file = RunState.inputChannel;
-  if (!file.SkipLinesWithout('"')) return std::nullopt;
-  return generate::GameOfLine(file.ReadLineInPlace());
+  return Reading([&file]() -> std::optional<std::string_view> {
+    if (!file.SkipLinesWithout('"')) return std::nullopt;
+    return generate::GameOfLine(file.ReadLineInPlace());
+  });
 }
 
 }  // namespace check

@@ -117,6 +117,14 @@ void SayNotPrinted(const platform::Failure& failure) {
   Locate(cursor.row, cursor.column);
 }
 
+// The disk refused the rest of the file: what was listed stays on the
+// screen until a key, and the dialogue is over.
+[[noreturn]] void SayCannotReadOn(int code) {
+  SayOnMessageRow(NamedMessage("Cannot read ", Reason(code), ". Press any key."));
+  GetKey();
+  throw MenuSignal{};
+}
+
 [[noreturn]] void LeaveUntrapped(const platform::Failure& failure) {
   ClearPage();
   Screen().SetPages(0, 0);
@@ -139,6 +147,7 @@ void RecoverFromFailure(const platform::Failure& failure, FailureSite site) {
   if (site == FailureSite::listingEnd && failure.code == kDeviceFault) {
     return SayNotPrinted(failure);
   }
+  if (site == FailureSite::savedFileReading) SayCannotReadOn(failure.code);
   if (failure.code == kBadFileName) throw MenuSignal{};
   if (site == FailureSite::fileNameEntry) {
     if (failure.code == kFileNotFound) return SayFileNotFound();

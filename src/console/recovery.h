@@ -15,14 +15,16 @@ enum class FailureSite {
   fileNameEntry,
   saveNameEntry,
   printerChoice,
-  listingEnd
+  listingEnd,
+  savedFileReading
 };
 
 // Returns when the site goes on: the page step's next operation; the name
 // or the device asked again, with the message on row 25 saying what failed
 // (for RunState.fileName at a name); at a listing's end, the printer's own
-// words on row 25 and a key taken. Otherwise unwinds to the menu, to a
-// restart or out of the program.
+// words on row 25 and a key taken. A saved file that cannot be read on is
+// said on row 25 and, after a key, left for the menu. Otherwise unwinds to
+// the menu, to a restart or out of the program.
 void RecoverFromFailure(const platform::Failure& failure, FailureSite site);
 
 // Unwinds to the main menu (failure 52).

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "check/saved_file_fixtures.h"
+#include "platform/system_calls.h"
+#include "support/session.h"
+
+namespace {
+
+using check_testing::kReferenceGame;
+using check_testing::SavedFile;
+using check_testing::WriteFile;
+using testing_support::Enter;
+using testing_support::ExpectRows;
+using testing_support::Keys;
+using testing_support::Session;
+using testing_support::Sound;
+
+// The first read of the file succeeds; the disk refuses every later one.
+int readsLeft = 0;
+ssize_t FailingAfterFirstRead(int fd, void* bytes, std::size_t count) {
+  if (readsLeft-- > 0) return ::read(fd, bytes, count);
+  errno = EIO;
+  return -1;
+}
+
+TEST(UnreadableSavedFile, IsSaidAfterWhatWasListedAndTheDialogueEnds) {
+  // More games than the first block read of the file holds.
+  const std::string file = SavedFile(49, 6, std::vector<std::string>(5000, kReferenceGame));
+  struct Case {
+    const char* choice;
+    Keys keys;
+  };
+  const Case cases[] = {
+      {"view", {"v", "big.dta", Enter, "s"}},
+      {"check", {"c", "big.dta", Enter, "12", Enter, Enter, "y", "s"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.choice);
+    Session session;
+    WriteFile(session.Directory() / "big.dta", file);
+    {
+      platform::ScopedSystemCalls failing;
+      readsLeft = 1;
+      failing.Calls().read = FailingAfterFirstRead;
+      session.Press(c.keys);
+    }
+    ASSERT_FALSE(session.Left());
+    EXPECT_EQ(session.Host().TakeSounds().back(), (Sound{0, 0}));
+    ExpectRows(session, 25, R"(
+Cannot read big.dta: the disk reported an error. Press any key.                 |
+)");
+    session.Press({"x"});
+    ExpectRows(session, 10, R"(
+║                            <G>enerate new numbers                            ║|
+)");
+  }
+}
+
+}  // namespace
