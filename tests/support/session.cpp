@@ -72,6 +72,7 @@ HostEvent EventOf(NamedKey key) {
   namespace keys = platform::keys;
   constexpr unsigned char kScanUp = 72;
   constexpr unsigned char kScanDown = 80;
+  constexpr unsigned char kScanInsert = 82;
   switch (key) {
     case NamedKey::Enter:
       return Key(std::string(1, keys::kEnter));
@@ -89,6 +90,8 @@ HostEvent EventOf(NamedKey key) {
       return ExtendedKey(keys::kScanEnd);
     case NamedKey::Delete:
       return ExtendedKey(keys::kScanDelete);
+    case NamedKey::Insert:
+      return ExtendedKey(kScanInsert);
     case NamedKey::Up:
       return ExtendedKey(kScanUp);
     case NamedKey::Down:
