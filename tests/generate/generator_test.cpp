@@ -21,7 +21,6 @@ namespace {
 
 using console::RunState;
 using setup::GameSetup;
-using testing_support::BreakKey;
 using testing_support::Enter;
 using testing_support::ExpectRows;
 using testing_support::GameSetupKeys;

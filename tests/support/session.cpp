@@ -55,12 +55,6 @@ void Session::Settle() {
   }
 }
 
-void Session::Type(std::string_view keys) {
-  std::vector<HostEvent> events;
-  for (char c : keys) events.push_back(Key(std::string(1, c)));
-  Press(events);
-}
-
 void Session::Press(const std::vector<HostEvent>& events) {
   host_.Type(events);
   Settle();
@@ -127,12 +121,8 @@ void Session::Press(const Keys& keys) {
   Press(EventsOf(keys));
 }
 
-void Session::PressDuringOutput(const std::vector<HostEvent>& events) {
-  host_.PressDuringOutput(events);
-}
-
 void Session::PressDuringOutput(const Keys& keys) {
-  PressDuringOutput(EventsOf(keys));
+  host_.PressDuringOutput(EventsOf(keys));
 }
 
 std::string Session::Row(int row) const {
@@ -185,11 +175,6 @@ testing::AssertionResult Converse(Session& session, const Steps& steps) {
 
 std::string Trimmed(const std::string& row) {
   return row.substr(0, row.find_last_not_of(' ') + 1);
-}
-
-std::string GameKeys(const std::string& highest, char lowest, const std::string& pick,
-                     char repeats) {
-  return "g" + highest + "\r" + lowest + pick + "\r" + repeats + "n";
 }
 
 Keys GameSetupKeys(const std::string& highest, char lowest, const std::string& pick, char repeats) {
