@@ -326,20 +326,29 @@ TEST(EnterWinningNumbers, ALineOfNumbersLongerThanARowWraps) {
     line += " " + numbers.back();
   }
   ASSERT_EQ(line.size(), 83u);
-  const auto expectWrapped = [&](const char* where) {
-    int row = 1;
-    while (row < 25 && session.Row(row).rfind("The winning numbers are", 0) != 0) ++row;
-    EXPECT_EQ(session.Row(row), line.substr(0, 80)) << where << "\n" << session.ScreenText();
-    EXPECT_EQ(session.Row(row + 1).substr(0, 3), line.substr(80)) << where;
-  };
   session.Press(CheckKeys("ref.dta", numbers));
   ASSERT_FALSE(session.Left());
-  expectWrapped("question");
-  EXPECT_NE(session.ScreenText().find("Is this correct [Y/N]?"), std::string::npos);
+  ExpectRows(session, 17, R"(
+                    11 :                                                        |
+                                                                                |
+The winning numbers are 10000 10001 10002 10003 10004 10005 10006 10007 10008 10|
+009                                                                             |
+                                                                                |
+                             Is this correct [Y/N]?                             |
+)");
   session.Press({"ys"});
   ASSERT_FALSE(session.Left());
-  expectWrapped("listing");
-  ExpectRows(session, 25, R"(
+  ExpectRows(session, 15, R"(
+                                  Pick 6 of 49                                  |
+                                                                                |
+The winning numbers are 10000 10001 10002 10003 10004 10005 10006 10007 10008 10|
+009                                                                             |
+                                                                                |
+                                                                                |
+                        Checking for winners in ref.dta                         |
+                                                                                |
+                      12   7  33  41   2  49        0 Matches                   |
+                                                                                |
                     Press any key to return to opening menu.                    |
 )");
 }
