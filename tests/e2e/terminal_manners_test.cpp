@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -125,20 +126,33 @@ TEST(TirvoWithNoColor, ShowsTheTerminalsOwnColoursAndNoBold) {
 TEST(TirvoOutsideUtf8, DrawsTheFrameWithTheTerminalsLines) {
   struct Case {
     std::string term;
-    std::vector<std::string> frame;  // rows 1, 2 and 9
+    const char* top;      // rows 1 and 2
+    const char* divider;  // row 9
   };
   const std::vector<Case> cases{
-      {"xterm-256color",
-       {"┌" + Repeat("─", 78) + "┐", "│" + std::string(78, ' ') + "│",
-        "├" + Repeat("─", 78) + "┤"}},
+      {"xterm-256color", R"(
+┌──────────────────────────────────────────────────────────────────────────────┐|
+│                                                                              │|
+)",
+       R"(
+├──────────────────────────────────────────────────────────────────────────────┤|
+)"},
       // No line-drawing set in its terminfo entry.
-      {"xterm-r5",
-       {"+" + std::string(78, '-') + "+", "|" + std::string(78, ' ') + "|",
-        "+" + std::string(78, '-') + "+"}},
+      {"xterm-r5", R"(
++------------------------------------------------------------------------------+|
+|                                                                              ||
+)",
+       R"(
++------------------------------------------------------------------------------+|
+)"},
       // The Linux console ignores the switch to the set in its UTF-8 mode.
-      {"linux",
-       {"+" + std::string(78, '-') + "+", "|" + std::string(78, ' ') + "|",
-        "+" + std::string(78, '-') + "+"}},
+      {"linux", R"(
++------------------------------------------------------------------------------+|
+|                                                                              ||
+)",
+       R"(
++------------------------------------------------------------------------------+|
+)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("TERM=" + c.term);
@@ -148,9 +162,8 @@ TEST(TirvoOutsideUtf8, DrawsTheFrameWithTheTerminalsLines) {
     ASSERT_TRUE(session.WaitUntilIdle());
     const Rows rows = session.LineDrawnScreen();
     ASSERT_EQ(rows.size(), 25u) << Dump(rows);
-    EXPECT_EQ(rows[0], c.frame[0]) << Dump(rows);
-    EXPECT_EQ(rows[1], c.frame[1]) << Dump(rows);
-    EXPECT_EQ(rows[8], c.frame[2]) << Dump(rows);
+    EXPECT_TRUE(testing_support::BlockMatches(rows, std::nullopt, 1, c.top));
+    EXPECT_TRUE(testing_support::BlockMatches(rows, std::nullopt, 9, c.divider));
   }
 }
 
