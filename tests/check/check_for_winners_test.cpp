@@ -17,14 +17,14 @@ using check_testing::SavedFile;
 using check_testing::WriteFile;
 using console::CentreText;
 using console::RunState;
-using testing_support::ExtendedKey;
-using testing_support::Key;
+using testing_support::Enter;
+using testing_support::ExpectRows;
+using testing_support::ExpectScreen;
+using testing_support::F10;
+using testing_support::Keys;
 using testing_support::Session;
 using testing_support::Sound;
-using testing_support::Trimmed;
 
-const std::string kBlankRow(80, ' ');
-const std::string kClosingPrompt = RowOf(CentreText("Press any key to return to opening menu."));
 const std::vector<Sound> kPauseTones{{1440, 2}, {1180, 2}};
 
 // The match line of a game, as the check centres it.
@@ -35,138 +35,196 @@ std::string MatchLine(const std::string& game, int matches) {
 
 // "c", the file's name, the winning numbers each with Enter, and the Enter
 // that ends the list.
-std::string CheckKeys(const std::string& file, const std::vector<std::string>& numbers) {
-  std::string keys = "c" + file + "\r";
-  for (const std::string& number : numbers) keys += number + "\r";
-  return keys + "\r";
+Keys CheckKeys(const std::string& file, const std::vector<std::string>& numbers) {
+  Keys keys{"c", file, Enter};
+  for (const std::string& number : numbers) keys = keys + Keys{number, Enter};
+  return keys + Keys{Enter};
 }
 
 TEST(EnterWinningNumbers, TheReferenceCheckOnTheScreen) {
   Session session;
   WriteFile(session.Directory() / "ref.dta", SavedFile(49, 6, {kReferenceGame}));
-  session.Type("cref.dta\r");
-  EXPECT_EQ(session.Row(3), RowOf(CentreText("ref.dta is open.")));
-  EXPECT_EQ(session.Row(5),
-            RowOf(std::string(7, ' ') +
-                  "Enter the winning numbers, one at a time. Press <ENTER> when done."));
-  EXPECT_EQ(session.Row(7), RowOf(std::string(19, ' ') + " 1 : "));
-  session.Type("7\r12\r20\r33\r\r");
-  EXPECT_EQ(session.Row(10), RowOf(std::string(19, ' ') + " 4 : 33"));
-  EXPECT_EQ(session.Row(11), RowOf(std::string(19, ' ') + " 5 : "));
-  EXPECT_EQ(session.Row(12), kBlankRow);
-  EXPECT_EQ(session.Row(13), RowOf(CentreText("The winning numbers are 7 12 20 33")));
-  EXPECT_EQ(session.Row(14), kBlankRow);
-  EXPECT_EQ(session.Row(15), RowOf(std::string(29, ' ') + "Is this correct [Y/N]?"));
+  session.Press({"cref.dta", Enter});
+  ExpectRows(session, 3, R"(
+                                ref.dta is open.                                |
+                                                                                |
+       Enter the winning numbers, one at a time. Press <ENTER> when done.       |
+                                                                                |
+                    1 : ^                                                       |
+)");
+  session.Press({"7", Enter, "12", Enter, "20", Enter, "33", Enter, Enter});
+  ExpectRows(session, 10, R"(
+                    4 : 33                                                      |
+                    5 :                                                         |
+                                                                                |
+                       The winning numbers are 7 12 20 33                       |
+                                                                                |
+                             Is this correct [Y/N]?                             |
+)");
   EXPECT_EQ(RunState.winningCount, 4);
   EXPECT_EQ(RunState.winningNumbers[5], "");
-  session.Type("x3");  // neither yes nor no: asked again silently
-  EXPECT_EQ(session.Row(15), RowOf(std::string(29, ' ') + "Is this correct [Y/N]?"));
+  session.Press({"x3"});  // neither yes nor no: asked again silently
+  ExpectRows(session, 15, R"(
+                             Is this correct [Y/N]?                             |
+)");
   session.Host().TakeSounds();
-  session.Type("Ys");
-  const std::vector<std::string> expected{
-      RowOf(ListingHeading("6", "49")),
-      kBlankRow,
-      RowOf(CentreText("The winning numbers are 7 12 20 33")),
-      kBlankRow,  // the second numbers line: 51 blanks
-      kBlankRow,  // the row holding one blank
-      RowOf(CentreText("Checking for winners in ref.dta")),
-      kBlankRow,
-      RowOf(std::string(19, ' ') + "   12   7  33  41   2  49" + std::string(8, ' ') + "3 Matches"),
-      kBlankRow,
-      kClosingPrompt};
-  for (int row = 16; row <= 25; ++row) {
-    EXPECT_EQ(session.Row(row), expected[static_cast<std::size_t>(row - 16)]) << row;
-  }
-  EXPECT_EQ(session.Row(1).substr(67), "PAUSE ACTIVE ");
+  session.Press({"Ys"});
+  // Row 19 is the second numbers line, 51 blanks; row 20 holds one blank.
+  ExpectRows(session, 16, R"(
+                                  Pick 6 of 49                                  |
+                                                                                |
+                       The winning numbers are 7 12 20 33                       |
+                                                                                |
+                                                                                |
+                        Checking for winners in ref.dta                         |
+                                                                                |
+                      12   7  33  41   2  49        3 Matches                   |
+                                                                                |
+                    Press any key to return to opening menu.                    |
+)");
+  ExpectRows(session, 1, R"(
+                                                                   PAUSE ACTIVE |
+)");
   EXPECT_EQ(session.Host().TakeSounds(), (std::vector<Sound>{{0, 0}, {1440, 2}, {1180, 2}}));
-  session.Type("x");
+  session.Press({"x"});
   EXPECT_EQ(session.Screen().ShownPage(), 0);
   EXPECT_FALSE(RunState.inputChannel.IsOpen());
 }
 
 TEST(CheckForWinners, CountsEachEntryBetweenBlanks) {
   struct Case {
+    const char* what;
     std::vector<std::string> numbers;
     std::string game;
-    int matches;
+    const char* rows;  // the game twice, on rows 22 and 23
   };
   for (const Case& c : {
-           Case{{"7", "12", "20", "33"}, kReferenceGame, 3},
-           Case{{"1", "2"}, "  12  21  31  42", 0},  // neither inside 12 nor 21
-           Case{{"07"}, "   7  17  70", 0},          // compared as typed
-           Case{{"7", "7"}, "   7  17  70", 2},      // an entry twice counts twice
-           Case{{}, kReferenceGame, 0},              // no winning numbers at all
-           Case{{"49", "12"}, kReferenceGame, 2},    // the first and the last field
+           Case{"the reference", {"7", "12", "20", "33"}, kReferenceGame, R"(
+                      12   7  33  41   2  49        3 Matches                   |
+                      12   7  33  41   2  49        3 Matches                   |
+)"},
+           Case{"neither inside 12 nor 21", {"1", "2"}, "  12  21  31  42", R"(
+                          12  21  31  42        0 Matches                       |
+                          12  21  31  42        0 Matches                       |
+)"},
+           Case{"compared as typed", {"07"}, "   7  17  70", R"(
+                             7  17  70        0 Matches                         |
+                             7  17  70        0 Matches                         |
+)"},
+           Case{"an entry twice counts twice", {"7", "7"}, "   7  17  70", R"(
+                             7  17  70        2 Matches                         |
+                             7  17  70        2 Matches                         |
+)"},
+           Case{"no winning numbers at all", {}, kReferenceGame, R"(
+                      12   7  33  41   2  49        0 Matches                   |
+                      12   7  33  41   2  49        0 Matches                   |
+)"},
+           Case{"the first and the last field", {"49", "12"}, kReferenceGame, R"(
+                      12   7  33  41   2  49        2 Matches                   |
+                      12   7  33  41   2  49        2 Matches                   |
+)"},
        }) {
+    SCOPED_TRACE(c.what);
     Session session;
     WriteFile(session.Directory() / "f.dta", SavedFile(49, 6, {c.game, c.game}));
-    session.Type(CheckKeys("f.dta", c.numbers) + "ys");
-    EXPECT_EQ(session.Row(22), RowOf(MatchLine(c.game, c.matches))) << c.game;
-    EXPECT_EQ(session.Row(23), RowOf(MatchLine(c.game, c.matches))) << c.game;
+    session.Press(CheckKeys("f.dta", c.numbers) + Keys{"ys"});
+    ExpectRows(session, 22, c.rows);
   }
 }
 
 TEST(EnterWinningNumbers, NoClearsThePageAndTakesTheNumbersAgain) {
   Session session;
   WriteFile(session.Directory() / "ref.dta", SavedFile(49, 6, {kReferenceGame}));
-  session.Type(CheckKeys("ref.dta", {"5", "6"}) + "N");
-  EXPECT_EQ(session.Row(1),
-            RowOf(std::string(7, ' ') +
-                  "Enter the winning numbers, one at a time. Press <ENTER> when done."));
-  EXPECT_EQ(session.Row(2), kBlankRow);
-  EXPECT_EQ(session.Row(3), RowOf(std::string(19, ' ') + " 1 : "));
-  for (int row = 4; row <= 25; ++row) EXPECT_EQ(session.Row(row), kBlankRow) << row;
-  session.Type("12\r\r");
-  EXPECT_EQ(session.Row(6), RowOf(CentreText("The winning numbers are 12")));
+  session.Press(CheckKeys("ref.dta", {"5", "6"}) + Keys{"N"});
+  ExpectScreen(session, R"(
+       Enter the winning numbers, one at a time. Press <ENTER> when done.       |
+                                                                                |
+                    1 : ^                                                       |
+                                                                                |
+                                                                                |
+                                                                                |
+                                                                                |
+                                                                                |
+                                                                                |
+                                                                                |
+                                                                                |
+                                                                                |
+                                                                                |
+                                                                                |
+                                                                                |
+                                                                                |
+                                                                                |
+                                                                                |
+                                                                                |
+                                                                                |
+                                                                                |
+                                                                                |
+                                                                                |
+                                                                                |
+                                                                                |
+)");
+  session.Press({"12", Enter, Enter});
+  ExpectRows(session, 6, R"(
+                           The winning numbers are 12                           |
+)");
   EXPECT_EQ(RunState.winningCount, 1);
   // The file was kept open: the check goes on with it.
-  session.Type("ys");
-  EXPECT_EQ(session.Row(23), RowOf(MatchLine(kReferenceGame, 1)));
+  session.Press({"ys"});
+  ExpectRows(session, 23, R"(
+                      12   7  33  41   2  49        1 Matches                   |
+)");
 }
 
 TEST(EnterWinningNumbers, TheListEndsByItselfAfterTwentyNumbers) {
   Session session;
   WriteFile(session.Directory() / "ref.dta", SavedFile(49, 6, {kReferenceGame}));
-  std::string keys = "cref.dta\r";
-  for (int n = 1; n <= 20; ++n) keys += std::to_string(n) + "\r";
-  session.Type(keys);
+  Keys keys{"cref.dta", Enter};
+  for (int n = 1; n <= 20; ++n) keys = keys + Keys{std::to_string(n), Enter};
+  session.Press(keys);
   EXPECT_EQ(RunState.winningCount, 20);
   EXPECT_EQ(RunState.winningNumbers[21], "");
-  EXPECT_EQ(session.Row(21), RowOf(CentreText("The winning numbers are 1 2 3 4 5 6 7 8 9 10")));
-  EXPECT_EQ(session.Row(22),
-            RowOf(CentreText(std::string(22, ' ') + " 11 12 13 14 15 16 17 18 19 20")));
-  EXPECT_EQ(session.Row(23), RowOf(std::string(29, ' ') + "Is this correct [Y/N]?"));
-  session.Type("ys");
-  EXPECT_EQ(session.Row(23), RowOf(MatchLine(kReferenceGame, 3)));
+  ExpectRows(session, 21, R"(
+                  The winning numbers are 1 2 3 4 5 6 7 8 9 10                  |
+                                     11 12 13 14 15 16 17 18 19 20              |
+                             Is this correct [Y/N]?                             |
+)");
+  session.Press({"ys"});
+  ExpectRows(session, 23, R"(
+                      12   7  33  41   2  49        3 Matches                   |
+)");
 }
 
 TEST(EnterWinningNumbers, AnEleventhNumberGoesOnTheSecondLine) {
   Session session;
   WriteFile(session.Directory() / "ref.dta", SavedFile(49, 6, {kReferenceGame}));
-  session.Type(CheckKeys("ref.dta", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}));
-  EXPECT_EQ(session.Row(20), RowOf(CentreText("The winning numbers are 1 2 3 4 5 6 7 8 9 10")));
-  EXPECT_EQ(session.Row(21), RowOf(CentreText(std::string(22, ' ') + " 11")));
+  session.Press(CheckKeys("ref.dta", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}));
+  ExpectRows(session, 20, R"(
+                  The winning numbers are 1 2 3 4 5 6 7 8 9 10                  |
+                                                  11                            |
+)");
 }
 
 TEST(CheckForWinners, F10EntersTheFirstFifteenCharactersInTheNextCheck) {
   Session session;
   WriteFile(session.Directory() / "ref.dta", SavedFile(49, 6, {kReferenceGame}));
-  session.Type(CheckKeys("ref.dta", {"7", "12", "33", "41", "45", "49"}));
-  EXPECT_EQ(session.Row(15),
-            RowOf(std::string(20, ' ') + "The winning numbers are 7 12 33 41 45 49"));
-  session.Type("ys");
+  session.Press(CheckKeys("ref.dta", {"7", "12", "33", "41", "45", "49"}));
+  ExpectRows(session, 15, R"(
+                    The winning numbers are 7 12 33 41 45 49                    |
+)");
+  session.Press({"ys"});
   EXPECT_EQ(session.Keyboard().SoftKey(), "7\r12\r33\r41\r45\r4");
-  session.Type("x");
-  session.Type("cref.dta\r");
-  session.Press({ExtendedKey(68)});
-  const std::vector<std::string> entered{"7", "12", "33", "41", "45"};
-  for (std::size_t i = 0; i < entered.size(); ++i) {
-    EXPECT_EQ(session.Row(7 + static_cast<int>(i)),
-              RowOf(std::string(19, ' ') + " " + std::to_string(i + 1) + " : " + entered[i]));
-  }
-  EXPECT_EQ(session.Row(12), RowOf(std::string(19, ' ') + " 6 : 4"));
-  EXPECT_EQ(session.Cursor(), (platform::Position{12, 26}));
-  session.Type("9\r\r");
+  session.Press({"x"});
+  session.Press({"cref.dta", Enter});
+  session.Press({F10});
+  ExpectRows(session, 7, R"(
+                    1 : 7                                                       |
+                    2 : 12                                                      |
+                    3 : 33                                                      |
+                    4 : 41                                                      |
+                    5 : 45                                                      |
+                    6 : 4^                                                      |
+)");
+  session.Press({"9", Enter, Enter});
   EXPECT_EQ(RunState.winningCount, 6);
   EXPECT_EQ(RunState.winningNumbers[6], "49");
 }
@@ -175,31 +233,43 @@ TEST(CheckForWinners, ThePrinterGetsTheHeaderTheScreenShows) {
   Session session;
   const std::string other = "   1   7  19  20  33  40";
   WriteFile(session.Directory() / "ref.dta", SavedFile(49, 6, {kReferenceGame, other}));
-  const std::string keys = CheckKeys("ref.dta", {"7", "12", "20", "33"}) + "y";
+  const Keys keys = CheckKeys("ref.dta", {"7", "12", "20", "33"}) + Keys{"y"};
   // On the screen a key pauses the listing after the current line.
-  session.Type(keys);
-  session.PressDuringOutput({Key("k")});
-  session.Type("s");
-  EXPECT_EQ(session.Row(1).substr(67, 12), "PAUSE ACTIVE");
-  EXPECT_EQ(session.Row(24), RowOf(MatchLine(kReferenceGame, 3)));
-  session.Type("x");
-  EXPECT_EQ(session.Row(25), kClosingPrompt);
+  session.Press(keys);
+  session.PressDuringOutput({"k"});
+  session.Press({"s"});
+  ExpectRows(session, 1, R"(
+                                                                   PAUSE ACTIVE |
+)");
+  ExpectRows(session, 24, R"(
+                      12   7  33  41   2  49        3 Matches                   |
+)");
+  session.Press({"x"});
+  ExpectRows(session, 25, R"(
+                    Press any key to return to opening menu.                    |
+)");
   std::vector<std::string> screenRows;
   for (int row = 15; row <= 24; ++row) screenRows.push_back(session.Row(row));
-  session.Type("x");
+  session.Press({"x"});
 
   session.Host().TakeSounds();
-  session.Type(keys);
-  session.PressDuringOutput({Key("k")});
-  session.Type("p");
+  session.Press(keys);
+  session.PressDuringOutput({"k"});
+  session.Press({"p"});
   // The prompt and the pause are on the screen; the key did not pause the printer.
-  EXPECT_EQ(Trimmed(session.Row(10)), CentreText("Printing your numbers. Please wait."));
-  EXPECT_EQ(session.Row(25), kClosingPrompt);
-  EXPECT_EQ(session.Row(1).substr(67, 12), "PAUSE ACTIVE");
+  ExpectRows(session, 10, R"(
+                      Printing your numbers. Please wait.                       |
+)");
+  ExpectRows(session, 25, R"(
+                    Press any key to return to opening menu.                    |
+)");
+  ExpectRows(session, 1, R"(
+                                                                   PAUSE ACTIVE |
+)");
   EXPECT_EQ(session.Host().TakeSounds(), kPauseTones);
   // The job was handed over and finished before the closing prompt.
   ASSERT_EQ(session.Host().PrintJobs().size(), 1u);
-  session.Type("x");
+  session.Press({"x"});
   const std::string job = session.Host().PrintJobs()[0];
   EXPECT_EQ(job, ListingHeading("6", "49") + "\r\n" + "\r\n" +
                      CentreText("The winning numbers are 7 12 20 33") + "\r\n" +
@@ -216,22 +286,30 @@ TEST(CheckForWinners, ThePrinterGetsTheHeaderTheScreenShows) {
 TEST(CheckForWinners, AHeadingOnlyFileGivesTheHeaderAndTheClosingPrompt) {
   Session session;
   WriteFile(session.Directory() / "none.dta", SavedFile(49, 6, {}));
-  session.Type(CheckKeys("none.dta", {"7"}) + "ys");
-  EXPECT_EQ(session.Row(17), RowOf(ListingHeading("6", "49")));
-  EXPECT_EQ(session.Row(19), RowOf(CentreText("The winning numbers are 7")));
-  EXPECT_EQ(session.Row(22), RowOf(CentreText("Checking for winners in none.dta")));
-  for (int row : {18, 20, 21, 23, 24}) EXPECT_EQ(session.Row(row), kBlankRow) << row;
-  EXPECT_EQ(session.Row(25), kClosingPrompt);
+  session.Press(CheckKeys("none.dta", {"7"}) + Keys{"ys"});
+  ExpectRows(session, 17, R"(
+                                  Pick 6 of 49                                  |
+                                                                                |
+                           The winning numbers are 7                            |
+                                                                                |
+                                                                                |
+                        Checking for winners in none.dta                        |
+                                                                                |
+                                                                                |
+                    Press any key to return to opening menu.                    |
+)");
 }
 
 TEST(CheckForWinners, ALongestNameFillsTheCheckingLine) {
   Session session;
   const std::string name(56, 'n');
   WriteFile(session.Directory() / name, SavedFile(49, 6, {}));
-  session.Type(CheckKeys(name, {}));
-  session.Type("ys");
-  EXPECT_EQ(session.Row(22), "Checking for winners in " + name);
-  EXPECT_EQ(session.Row(23), kBlankRow);
+  session.Press(CheckKeys(name, {}));
+  session.Press({"ys"});
+  ExpectRows(session, 22, R"(
+Checking for winners in nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn|
+                                                                                |
+)");
 }
 
 }  // namespace
@@ -248,18 +326,29 @@ TEST(EnterWinningNumbers, ALineOfNumbersLongerThanARowWraps) {
     line += " " + numbers.back();
   }
   ASSERT_EQ(line.size(), 83u);
-  const auto expectWrapped = [&](const char* where) {
-    int row = 1;
-    while (row < 25 && session.Row(row).rfind("The winning numbers are", 0) != 0) ++row;
-    EXPECT_EQ(session.Row(row), line.substr(0, 80)) << where << "\n" << session.ScreenText();
-    EXPECT_EQ(session.Row(row + 1).substr(0, 3), line.substr(80)) << where;
-  };
-  session.Type(CheckKeys("ref.dta", numbers));
+  session.Press(CheckKeys("ref.dta", numbers));
   ASSERT_FALSE(session.Left());
-  expectWrapped("question");
-  EXPECT_NE(session.ScreenText().find("Is this correct [Y/N]?"), std::string::npos);
-  session.Type("ys");
+  ExpectRows(session, 17, R"(
+                    11 :                                                        |
+                                                                                |
+The winning numbers are 10000 10001 10002 10003 10004 10005 10006 10007 10008 10|
+009                                                                             |
+                                                                                |
+                             Is this correct [Y/N]?                             |
+)");
+  session.Press({"ys"});
   ASSERT_FALSE(session.Left());
-  expectWrapped("listing");
-  EXPECT_EQ(session.Row(25), kClosingPrompt);
+  ExpectRows(session, 15, R"(
+                                  Pick 6 of 49                                  |
+                                                                                |
+The winning numbers are 10000 10001 10002 10003 10004 10005 10006 10007 10008 10|
+009                                                                             |
+                                                                                |
+                                                                                |
+                        Checking for winners in ref.dta                         |
+                                                                                |
+                      12   7  33  41   2  49        0 Matches                   |
+                                                                                |
+                    Press any key to return to opening menu.                    |
+)");
 }

@@ -19,10 +19,17 @@ using check_testing::SavedFile;
 using check_testing::WriteFile;
 using console::CentreText;
 using console::NumberText;
+using testing_support::Break;
+using testing_support::Enter;
+using testing_support::ExpectRows;
 using testing_support::Session;
 
-const std::string kViewChoices = RowOf(CentreText("<R>epeat output       <Q>uit"));
-const std::string kClosingPrompt = RowOf(CentreText("Press any key to return to opening menu."));
+const char* const kViewChoices = R"(
+                          <R>epeat output       <Q>uit                          |
+)";
+const char* const kClosingPrompt = R"(
+                    Press any key to return to opening menu.                    |
+)";
 const std::string kHeading = " 49            6 \r\n";
 
 struct MalformedFile {
@@ -91,17 +98,17 @@ TEST(MalformedFiles, AreReadLineByLineAndNeverEndTheProgram) {
     SCOPED_TRACE(file.what);
     Session session;
     WriteFile(session.Directory() / "f.dta", file.bytes);
-    session.Type("vf.dta\rs");
+    session.Press({"vf.dta", Enter, "s"});
     ASSERT_FALSE(session.Left());
-    EXPECT_EQ(session.Row(25), kViewChoices);
+    ExpectRows(session, 25, kViewChoices);
     if (!file.games.empty()) {
       // Every byte of the file is a glyph in its cell.
       EXPECT_EQ(session.Row(23), RowOf(Centred(file.games.back())));
     }
-    session.Type("rpq");
-    session.Type("cf.dta\r\ryp");
-    EXPECT_EQ(session.Row(25), kClosingPrompt);
-    session.Type("x");
+    session.Press({"rpq"});
+    session.Press({"cf.dta", Enter, Enter, "yp"});
+    ExpectRows(session, 25, kClosingPrompt);
+    session.Press({"x"});
     EXPECT_EQ(session.Screen().ShownPage(), 0);
     EXPECT_EQ(session.Host().PrintJobs(),
               (std::vector<std::string>{ViewJob(file), CheckJob(file)}));
@@ -113,8 +120,8 @@ TEST(MalformedFiles, ABreakKeyStopsTheReadingOfALongFileWithoutGames) {
   std::string bytes = kHeading;
   for (int line = 0; line < 10000; ++line) bytes += "no game on this line\r\n";
   WriteFile(session.Directory() / "f.dta", bytes);
-  session.PressDuringOutput({testing_support::BreakKey()});
-  session.Type("vf.dta\rp");
+  session.PressDuringOutput({Break});
+  session.Press({"vf.dta", Enter, "p"});
   EXPECT_EQ(session.Screen().ShownPage(), 0);
   EXPECT_TRUE(session.Host().PrintJobs().empty());
 }
@@ -124,8 +131,8 @@ TEST(MalformedFiles, ABreakKeyStopsTheReadingOfOneEndlessLine) {
   // 64 MB without a line end: the heading line alone.
   WriteFile(session.Directory() / "one line.dta", std::string(64 << 20, '7'));
   const std::string startScreen = session.ScreenText();
-  session.PressDuringOutput({testing_support::BreakKey()});
-  session.Type("vone line.dta\r");
+  session.PressDuringOutput({Break});
+  session.Press({"vone line.dta", Enter});
   EXPECT_EQ(session.ScreenText(), startScreen);
 }
 
@@ -146,14 +153,16 @@ TEST(MalformedFiles, RandomBytesAlwaysComeBackToTheMenu) {
     }
     SCOPED_TRACE(testing::PrintToString(bytes));
     WriteFile(session.Directory() / "f.dta", bytes);
-    session.Type("vf.dta\rs");
+    session.Press({"vf.dta", Enter, "s"});
     ASSERT_FALSE(session.Left());
-    ASSERT_EQ(session.Row(25), kViewChoices);
-    session.Type("q");
+    ExpectRows(session, 25, kViewChoices);
+    ASSERT_FALSE(HasFailure());
+    session.Press({"q"});
     ASSERT_EQ(session.Screen().ShownPage(), 0);
-    session.Type("cf.dta\r1\r2\r\rys");
-    ASSERT_EQ(session.Row(25), kClosingPrompt);
-    session.Type("x");
+    session.Press({"cf.dta", Enter, "1", Enter, "2", Enter, Enter, "ys"});
+    ExpectRows(session, 25, kClosingPrompt);
+    ASSERT_FALSE(HasFailure());
+    session.Press({"x"});
     ASSERT_FALSE(session.Left());
     ASSERT_EQ(session.Screen().ShownPage(), 0);
   }

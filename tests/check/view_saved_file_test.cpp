@@ -21,36 +21,34 @@ using check_testing::ListingHeading;
 using check_testing::RowOf;
 using check_testing::SavedFile;
 using check_testing::WriteFile;
-using console::CentreText;
 using console::RunState;
+using testing_support::Enter;
+using testing_support::ExpectRows;
+using testing_support::GameSetupKeys;
+using testing_support::Keys;
 using testing_support::Session;
 using testing_support::Sound;
-using testing_support::Trimmed;
-
-const std::string kNotFound =
-    "This file does not exist in the current or specified directory. Select again.";
-const std::string kNameField = RowOf(std::string(20, ' ') + std::string(40, '_'));
-const std::string kViewChoices = RowOf(CentreText("<R>epeat output       <Q>uit"));
-const std::string kDeviceQuestion = CentreText("Output to <S>creen or <P>rinter?");
 
 TEST(OpenSavedFile, TheNameIsTypedOverAFieldOfUnderscores) {
   Session session;
-  session.Type("v");
-  EXPECT_EQ(session.Row(10), RowOf(std::string(10, ' ') +
-                                   "Enter the name of the data file that contains your numbers:"));
-  EXPECT_EQ(session.Row(11), RowOf(std::string(29, ' ') + "(Press RETURN to quit)"));
-  EXPECT_EQ(session.Row(13), kNameField);
-  EXPECT_EQ(session.Cursor(), (platform::Position{13, 21}));
-  session.Type("abc");
-  EXPECT_EQ(session.Row(13).substr(18, 8), "  abc___");
+  session.Press({"v"});
+  ExpectRows(session, 10, R"(
+          Enter the name of the data file that contains your numbers:           |
+                             (Press RETURN to quit)                             |
+                                                                                |
+                    ^_______________________________________                    |
+)");
+  session.Press({"abc"});
+  ExpectRows(session, 13, R"(
+                    abc^____________________________________                    |
+)");
 }
 
 TEST(OpenSavedFile, EnterAloneGoesBackToTheMenuWithoutAMessage) {
   for (const char* choice : {"v", "c"}) {
     Session session;
     const std::string startScreen = session.ScreenText();
-    session.Type(choice);
-    session.Type("\r");
+    session.Press({choice, Enter});
     EXPECT_EQ(session.Screen().ShownPage(), 0) << choice;
     EXPECT_EQ(session.ScreenText(), startScreen) << choice;
     EXPECT_TRUE(session.Host().TakeSounds().empty()) << choice;
@@ -64,55 +62,77 @@ TEST(OpenSavedFile, AMissingFileIsAskedForAgain) {
   };
   for (const Case& c : {Case{"v", "missing.dta"}, Case{"v", "nodir/x.dta"},
                         Case{"c", "missing.dta"}, Case{"c", "nodir/x.dta"}}) {
+    SCOPED_TRACE(c.choice + " " + c.name);
     Session session;
     WriteFile(session.Directory() / "here.dta", SavedFile(49, 6, {}));
-    session.Type(c.choice);
-    session.Type(c.name + "\r");
-    EXPECT_EQ(session.Host().TakeSounds(), (std::vector<Sound>{{0, 0}})) << c.name;
-    EXPECT_EQ(session.Row(25), RowOf(kNotFound)) << c.name;
-    EXPECT_EQ(session.Row(13), kNameField) << c.name;
-    EXPECT_EQ(session.Cursor(), (platform::Position{13, 21})) << c.name;
+    session.Press({c.choice});
+    session.Press({c.name, Enter});
+    EXPECT_EQ(session.Host().TakeSounds(), (std::vector<Sound>{{0, 0}}));
+    ExpectRows(session, 13, R"(
+                    ^_______________________________________                    |
+)");
+    ExpectRows(session, 25, R"(
+This file does not exist in the current or specified directory. Select again.   |
+)");
     // The message stays while the next name is typed.
-    session.Type("here.dta\r");
+    session.Press({"here.dta", Enter});
     EXPECT_EQ(RunState.fileName, "here.dta");
     if (c.choice == "v") {
-      EXPECT_EQ(Trimmed(session.Row(10)), kDeviceQuestion);
+      ExpectRows(session, 10, R"(
+                        Output to <S>creen or <P>rinter?                        |
+)");
     } else {
-      EXPECT_EQ(session.Row(3), RowOf(CentreText("here.dta is open.")));
-      EXPECT_EQ(session.Cursor(), (platform::Position{7, 25}));
+      ExpectRows(session, 3, R"(
+                               here.dta is open.                                |
+                                                                                |
+       Enter the winning numbers, one at a time. Press <ENTER> when done.       |
+                                                                                |
+                    1 : ^                                                       |
+)");
     }
   }
 }
 
 TEST(ViewSavedFile, ListsASavedFileAsTheGeneratorDidThenRepeatsToThePrinter) {
   Session session;
-  session.Type("g49\r16\rnnn" + std::string("10\r") + "s" + "x" + "s" + "\r" + "q");
+  session.Press(GameSetupKeys("49", '1', "6", 'n') +
+                Keys{"n", "10", Enter, "s", "x", "s", Enter, "q"});
   std::vector<std::string> games(RunState.games.begin() + 1, RunState.games.begin() + 11);
   setup::GameSetup.highest = 0;
   setup::GameSetup.pickCount = 0;
-  session.Type("vTIRVO.DTA\r");
-  EXPECT_EQ(Trimmed(session.Row(10)), kDeviceQuestion);
-  session.Type("s");
-  EXPECT_EQ(session.Row(12), RowOf(ListingHeading("6", "49")));
-  EXPECT_EQ(Trimmed(session.Row(13)), "");
+  session.Press({"vTIRVO.DTA", Enter});
+  ExpectRows(session, 10, R"(
+                        Output to <S>creen or <P>rinter?                        |
+)");
+  session.Press({"s"});
+  ExpectRows(session, 12, R"(
+                                  Pick 6 of 49                                  |
+                                                                                |
+)");
   for (std::size_t i = 0; i < games.size(); ++i) {
     EXPECT_EQ(session.Row(14 + static_cast<int>(i)), RowOf(Centred(games[i])));
   }
-  EXPECT_EQ(Trimmed(session.Row(24)), "");
-  EXPECT_EQ(session.Row(25), kViewChoices);
+  ExpectRows(session, 24, R"(
+                                                                                |
+                          <R>epeat output       <Q>uit                          |
+)");
   EXPECT_EQ(setup::GameSetup.highest, 49);
   EXPECT_EQ(setup::GameSetup.pickCount, 6);
   // Other keys change nothing; "r" reads the file from its start again.
-  session.Type("x7");
-  EXPECT_EQ(session.Row(25), kViewChoices);
+  session.Press({"x7"});
+  ExpectRows(session, 25, R"(
+                          <R>epeat output       <Q>uit                          |
+)");
   session.Host().TakeSounds();
-  session.PressDuringOutput({testing_support::Key("k")});
-  session.Type("rp");
-  EXPECT_EQ(session.Row(25), kViewChoices);
+  session.PressDuringOutput({"k"});
+  session.Press({"rp"});
+  ExpectRows(session, 25, R"(
+                          <R>epeat output       <Q>uit                          |
+)");
   EXPECT_TRUE(session.Host().TakeSounds().empty());  // the key did not pause the printer
   // The job was finished before the repeat menu came back.
   EXPECT_EQ(session.Host().PrintJobs().size(), 1u);
-  session.Type("q");
+  session.Press({"q"});
   EXPECT_EQ(session.Screen().ShownPage(), 0);
   std::string expected = ListingHeading("6", "49") + "\r\n\r\n";
   for (const std::string& game : games) expected += Centred(game) + "\r\n";
@@ -122,36 +142,52 @@ TEST(ViewSavedFile, ListsASavedFileAsTheGeneratorDidThenRepeatsToThePrinter) {
 TEST(ViewSavedFile, AHeadingOnlyFileListsTheHeadingOnly) {
   Session session;
   WriteFile(session.Directory() / "empty.dta", SavedFile(100, 10, {}));
-  session.Type("vempty.dta\rs");
-  EXPECT_EQ(session.Row(22), RowOf(ListingHeading("10", "100")));
-  for (int row : {1, 21, 23, 24}) EXPECT_EQ(Trimmed(session.Row(row)), "") << row;
-  EXPECT_EQ(session.Row(25), kViewChoices);
+  session.Press({"vempty.dta", Enter, "s"});
+  ExpectRows(session, 1, R"(
+                                                                                |
+)");
+  ExpectRows(session, 21, R"(
+                                                                                |
+                                 Pick 10 of 100                                 |
+                                                                                |
+                                                                                |
+                          <R>epeat output       <Q>uit                          |
+)");
 }
 
 TEST(ViewSavedFile, ARepeatAfterTheFileWentAwayAsksForAName) {
   Session session;
   WriteFile(session.Directory() / "a.dta", SavedFile(49, 2, {"   1   2"}));
   WriteFile(session.Directory() / "b.dta", SavedFile(9, 1, {"   9"}));
-  session.Type("va.dta\rs");
+  session.Press({"va.dta", Enter, "s"});
   std::filesystem::remove(session.Directory() / "a.dta");
   session.Host().TakeSounds();
-  session.Type("r");
+  session.Press({"r"});
   EXPECT_EQ(session.Host().TakeSounds(), (std::vector<Sound>{{0, 0}}));
-  EXPECT_EQ(Trimmed(session.Row(11)), std::string(29, ' ') + "(Press RETURN to quit)");
-  EXPECT_EQ(session.Row(13), kNameField);
-  EXPECT_EQ(session.Row(25), RowOf(kNotFound));
-  session.Type("b.dta\rs");
-  EXPECT_EQ(session.Row(21), RowOf(ListingHeading("1", "9")));
-  EXPECT_EQ(session.Row(23), RowOf(Centred("   9")));
-  EXPECT_EQ(session.Row(25), kViewChoices);
+  ExpectRows(session, 11, R"(
+                             (Press RETURN to quit)                             |
+                                                                                |
+                    ^_______________________________________                    |
+)");
+  ExpectRows(session, 25, R"(
+This file does not exist in the current or specified directory. Select again.   |
+)");
+  session.Press({"b.dta", Enter, "s"});
+  ExpectRows(session, 21, R"(
+                                   Pick 1 of 9                                  |
+                                                                                |
+                                        9                                       |
+                                                                                |
+                          <R>epeat output       <Q>uit                          |
+)");
 }
 
 TEST(ViewSavedFile, APrintedListingIsKeptWhenTheRepeatQuitsAtTheNameEntry) {
   Session session;
   WriteFile(session.Directory() / "a.dta", SavedFile(49, 2, {"   1   2"}));
-  session.Type("va.dta\rp");
+  session.Press({"va.dta", Enter, "p"});
   std::filesystem::remove(session.Directory() / "a.dta");
-  session.Type("r\r");
+  session.Press({"r", Enter});
   EXPECT_EQ(session.Screen().ShownPage(), 0);
   EXPECT_EQ(session.Host().PrintJobs(),
             (std::vector<std::string>{ListingHeading("2", "49") + "\r\n\r\n" + Centred("   1   2") +
@@ -188,6 +224,7 @@ TEST(OpenSavedFile, ANameThatDoesNotOpenIsSaidAndAskedForAgain) {
   };
   for (const std::string choice : {"v", "c"}) {
     for (const Case& c : cases) {
+      SCOPED_TRACE(choice + " " + c.name);
       Session session;
       std::filesystem::create_directory(session.Directory() / "folder");
       ASSERT_EQ(mkfifo((session.Directory() / "fifo").c_str(), 0600), 0);
@@ -196,21 +233,28 @@ TEST(OpenSavedFile, ANameThatDoesNotOpenIsSaidAndAskedForAgain) {
       std::optional<platform::ScopedSystemCalls> refused;
       refusal = c.refusal;
       if (c.refusal != 0) refused.emplace().Calls().open = OpenRefused;
-      session.Type(choice + c.name + "\r");
+      session.Press({choice, c.name, Enter});
       refused.reset();
-      ASSERT_FALSE(session.Left()) << choice << c.name;
-      EXPECT_EQ(session.Host().TakeSounds(), (std::vector<Sound>{{0, 0}})) << choice << c.name;
-      EXPECT_EQ(session.Row(25), RowOf(c.message)) << choice << c.name;
-      EXPECT_EQ(session.Row(13), kNameField) << choice << c.name;
-      EXPECT_EQ(session.Cursor(), (platform::Position{13, 21})) << choice << c.name;
+      ASSERT_FALSE(session.Left());
+      EXPECT_EQ(session.Host().TakeSounds(), (std::vector<Sound>{{0, 0}}));
+      ExpectRows(session, 13, R"(
+                    ^_______________________________________                    |
+)");
+      ExpectRows(session, 25, RowOf(c.message) + "|");
       // The missing-file message replaces the longer one whole.
-      session.Type("missing.dta\r");
-      EXPECT_EQ(session.Row(25), RowOf(kNotFound)) << choice << c.name;
-      session.Type("here.dta\r");
+      session.Press({"missing.dta", Enter});
+      ExpectRows(session, 25, R"(
+This file does not exist in the current or specified directory. Select again.   |
+)");
+      session.Press({"here.dta", Enter});
       if (choice == "v") {
-        EXPECT_EQ(Trimmed(session.Row(10)), kDeviceQuestion) << c.name;
+        ExpectRows(session, 10, R"(
+                        Output to <S>creen or <P>rinter?                        |
+)");
       } else {
-        EXPECT_EQ(session.Row(3), RowOf(CentreText("here.dta is open."))) << c.name;
+        ExpectRows(session, 3, R"(
+                               here.dta is open.                                |
+)");
       }
     }
   }
@@ -224,16 +268,20 @@ TEST(OpenSavedFile, AFileNamedByAPathLongerThanARowOpens) {
     Session session;
     std::filesystem::create_directories(session.Directory() / folders);
     WriteFile(session.Directory() / name, SavedFile(49, 2, {"   1   2"}));
-    session.Type(choice + name + "\r");
+    session.Press({choice, name, Enter});
     if (choice == "v") {
-      session.Type("s");
-      EXPECT_EQ(session.Row(23), RowOf(Centred("   1   2")));
+      session.Press({"s"});
+      ExpectRows(session, 23, R"(
+                                      1   2                                     |
+)");
       continue;
     }
     const std::string isOpen = "..." + name.substr(name.size() - 68) + " is open.";
     EXPECT_EQ(isOpen.size(), 80u);
-    EXPECT_EQ(session.Row(3), isOpen);
-    session.Type("1\r\rys");
+    ExpectRows(session, 3, R"(
+...ddddddddddddddddd/eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee/games.dta is open.|
+)");
+    session.Press({"1", Enter, Enter, "ys"});
     const std::string checking = "Checking for winners in ..." + name.substr(name.size() - 53);
     EXPECT_EQ(checking.size(), 80u);
     EXPECT_NE(session.ScreenText().find(checking), std::string::npos) << session.ScreenText();

@@ -40,6 +40,7 @@ std::string Glyphs(const std::string& bytes) {
 }
 
 using namespace std::string_literals;
+using testing_support::Enter;
 
 // Each at most 40 bytes, the most a game keeps.
 const std::vector<std::string> kHostileGames = {
@@ -123,33 +124,33 @@ class HostileBytes : public testing::Test {
 
   // The view's listing of `name`, left at its repeat question.
   void View(const std::string& name) {
-    session.SendKeys({"v"});
+    session.Press({"v"});
     ASSERT_TRUE(session.WaitForText("(Press RETURN to quit)")) << Dump(session.Screen());
-    session.SendKeys({name, "Enter"});
+    session.Press({name, Enter});
     ASSERT_TRUE(session.WaitForText("Output to <S>creen or <P>rinter?")) << Dump(session.Screen());
-    session.SendKeys({"s"});
+    session.Press({"s"});
     ASSERT_TRUE(session.WaitForText("<R>epeat output       <Q>uit")) << Dump(session.Screen());
     ASSERT_TRUE(session.WaitUntilIdle());
   }
 
   // The check of `name` without winning numbers, left at its closing prompt.
   void Check(const std::string& name) {
-    session.SendKeys({"c"});
+    session.Press({"c"});
     ASSERT_TRUE(session.WaitForText("(Press RETURN to quit)")) << Dump(session.Screen());
-    session.SendKeys({name, "Enter"});
+    session.Press({name, Enter});
     ASSERT_TRUE(session.WaitForText("Press <ENTER> when done.")) << Dump(session.Screen());
-    session.SendKeys({"Enter"});
+    session.Press({Enter});
     ASSERT_TRUE(session.WaitForText("Is this correct [Y/N]?")) << Dump(session.Screen());
-    session.SendKeys({"y"});
+    session.Press({"y"});
     ASSERT_TRUE(session.WaitForText("Output to <S>creen or <P>rinter?")) << Dump(session.Screen());
-    session.SendKeys({"s"});
+    session.Press({"s"});
     ASSERT_TRUE(session.WaitForText("Press any key to return to opening menu."))
         << Dump(session.Screen());
     ASSERT_TRUE(session.WaitUntilIdle());
   }
 
   void BackToTheMenu(const std::string& key) {
-    session.SendKeys({key});
+    session.Press({key});
     ASSERT_TRUE(session.WaitForText("<E>xit to DOS")) << Dump(session.Screen());
   }
 
@@ -187,7 +188,7 @@ TEST_F(HostileBytes, AreGlyphsInTheViewAndTheCheckAndNeverReachTheTerminal) {
       << "plain: " << Describe(afterPlainCheck) << "hostile: " << Describe(afterHostileCheck);
   ASSERT_NO_FATAL_FAILURE(BackToTheMenu("x"));
 
-  session.SendKeys({"e"});
+  session.Press({"e"});
   EXPECT_EQ(session.WaitForExitStatus(), 0);
   EXPECT_EQ(session.PaneFormat("#{pane_title}"), title);
   ExpectTerminalRestored(session);

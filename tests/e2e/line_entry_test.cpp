@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "e2e/screen_checks.h"
@@ -11,6 +12,10 @@
 namespace e2e {
 namespace {
 
+using testing_support::CtrlC;
+using testing_support::Enter;
+using testing_support::Left;
+
 const std::string kHighest = "Highest valid number in game (Enter 0 to quit)?";
 
 class LineEntry : public testing::Test {
@@ -18,7 +23,7 @@ class LineEntry : public testing::Test {
   void SetUp() override {
     session.StartTirvo();
     ASSERT_TRUE(session.WaitForText("<E>xit to DOS")) << Dump(session.Screen());
-    session.SendKeys({"g"});
+    session.Press({"g"});
     ASSERT_TRUE(session.WaitForText(kHighest)) << Dump(session.Screen());
   }
 
@@ -26,17 +31,19 @@ class LineEntry : public testing::Test {
 };
 
 TEST_F(LineEntry, TypingAfterTwoLeftsInsertsAtTheStart) {
-  session.SendKeys({"1", "2", "Left", "Left", "3", "Enter"});
+  session.Press({"12", Left, Left, "3", Enter});
   ASSERT_TRUE(session.WaitForText("Lowest valid number [0/1]?")) << Dump(session.Screen());
-  EXPECT_EQ(Trimmed(session.Screen()[0]), kHighest + " 312") << Dump(session.Screen());
-  session.SendKeys({"1"});
+  EXPECT_TRUE(testing_support::BlockMatches(session.Screen(), std::nullopt, 1, R"(
+Highest valid number in game (Enter 0 to quit)? 312                             |
+)"));
+  session.Press({"1"});
   EXPECT_TRUE(session.WaitForText("Pick how many out of 312 [1-10]?")) << Dump(session.Screen());
 }
 
 TEST_F(LineEntry, ABreakKeyLeavesTheCursorHiddenAgain) {
   ASSERT_TRUE(session.WaitUntilIdle());
   EXPECT_EQ(session.PaneFormat("#{cursor_flag}"), "1");
-  session.SendKeys({"4", "C-c"});
+  session.Press({"4", CtrlC});
   ASSERT_TRUE(session.WaitForText("<E>xit to DOS")) << Dump(session.Screen());
   ASSERT_TRUE(session.WaitUntilIdle());
   EXPECT_EQ(session.PaneFormat("#{cursor_flag}"), "0");

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,12 @@
 
 namespace e2e {
 namespace {
+
+using testing_support::CtrlC;
+using testing_support::Enter;
+using testing_support::KeyPress;
+using testing_support::Keys;
+using testing_support::Name;
 
 const std::string kGoodbye = "Goodbye and Good luck! Returning to system.";
 const std::string kMenu = "<E>xit to DOS";
@@ -50,17 +57,17 @@ TEST_F(TirvoInASmallWindow, TakesNoKeysAndComesBackAsItWas) {
   const Rows notice = session.Screen();
 
   // Keys typed blind: a choice, the exit choice, a break key, a line's end.
-  for (const char* key : {"g", "e", "C-c", "Enter", "v", "1"}) {
-    session.SendKeys({key});
-    ASSERT_TRUE(session.WaitUntilIdle()) << key;
-    EXPECT_EQ(session.Screen(), notice) << "after " << key << Dump(session.Screen());
+  for (const KeyPress& key : Keys{"g", "e", CtrlC, Enter, "v", "1"}) {
+    session.Press({key});
+    ASSERT_TRUE(session.WaitUntilIdle()) << Name(key);
+    EXPECT_EQ(session.Screen(), notice) << "after " << Name(key) << Dump(session.Screen());
   }
 
   session.Resize(80, 25);
   EXPECT_TRUE(session.WaitUntil([&] { return session.StyledScreen() == menu; }))
       << Dump(session.StyledScreen());
   // And the program goes on taking keys.
-  session.SendKeys({"e"});
+  session.Press({"e"});
   EXPECT_EQ(session.WaitForExitStatus(), 0);
 }
 
@@ -68,7 +75,7 @@ TEST_F(TirvoInASmallWindow, TakesNoKeysAndComesBackAsItWas) {
 TEST(TirvoInASmallWindowLeaving, TheNamedKeyLeavesThroughTheFarewellWithStatus0) {
   struct Place {
     const char* name;
-    std::vector<std::string> keys;
+    Keys keys;
     const char* shown;
     const char* leaveKey;
   };
@@ -79,12 +86,12 @@ TEST(TirvoInASmallWindowLeaving, TheNamedKeyLeavesThroughTheFarewellWithStatus0)
     TmuxSession session;
     session.StartTirvo();
     ASSERT_TRUE(session.WaitForText(kMenu)) << Dump(session.Screen());
-    if (!place.keys.empty()) session.SendKeys(place.keys);
+    if (!place.keys.empty()) session.Press(place.keys);
     ASSERT_TRUE(session.WaitForText(place.shown)) << Dump(session.Screen());
     ASSERT_TRUE(session.WaitUntilIdle());
     session.Resize(80, 24);
     ASSERT_TRUE(session.WaitForText("Press Q to leave Tirvo.")) << Dump(session.Screen());
-    session.SendKeys({place.leaveKey});
+    session.Press({place.leaveKey});
     EXPECT_EQ(session.WaitForExitStatus(), 0);
     EXPECT_EQ(session.LastLineLeftInTheShell(), kGoodbye);
     ExpectTerminalRestored(session);
@@ -106,7 +113,7 @@ TEST(TirvoWithNoColor, ShowsTheTerminalsOwnColoursAndNoBold) {
     session.StartTirvo({"NO_COLOR=" + c.noColor, "TERM=" + c.term});
     ASSERT_TRUE(session.WaitForText(kMenu)) << Dump(session.Screen());
     // Into a dialogue too, whose question is on the work page.
-    session.SendKeys({"g"});
+    session.Press({"g"});
     ASSERT_TRUE(session.WaitForText("Highest valid number in game")) << Dump(session.Screen());
     ASSERT_TRUE(session.WaitUntilIdle());
     const Rows styled = session.StyledScreen();
@@ -119,20 +126,33 @@ TEST(TirvoWithNoColor, ShowsTheTerminalsOwnColoursAndNoBold) {
 TEST(TirvoOutsideUtf8, DrawsTheFrameWithTheTerminalsLines) {
   struct Case {
     std::string term;
-    std::vector<std::string> frame;  // rows 1, 2 and 9
+    const char* top;      // rows 1 and 2
+    const char* divider;  // row 9
   };
   const std::vector<Case> cases{
-      {"xterm-256color",
-       {"┌" + Repeat("─", 78) + "┐", "│" + std::string(78, ' ') + "│",
-        "├" + Repeat("─", 78) + "┤"}},
+      {"xterm-256color", R"(
+┌──────────────────────────────────────────────────────────────────────────────┐|
+│                                                                              │|
+)",
+       R"(
+├──────────────────────────────────────────────────────────────────────────────┤|
+)"},
       // No line-drawing set in its terminfo entry.
-      {"xterm-r5",
-       {"+" + std::string(78, '-') + "+", "|" + std::string(78, ' ') + "|",
-        "+" + std::string(78, '-') + "+"}},
+      {"xterm-r5", R"(
++------------------------------------------------------------------------------+|
+|                                                                              ||
+)",
+       R"(
++------------------------------------------------------------------------------+|
+)"},
       // The Linux console ignores the switch to the set in its UTF-8 mode.
-      {"linux",
-       {"+" + std::string(78, '-') + "+", "|" + std::string(78, ' ') + "|",
-        "+" + std::string(78, '-') + "+"}},
+      {"linux", R"(
++------------------------------------------------------------------------------+|
+|                                                                              ||
+)",
+       R"(
++------------------------------------------------------------------------------+|
+)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("TERM=" + c.term);
@@ -142,9 +162,8 @@ TEST(TirvoOutsideUtf8, DrawsTheFrameWithTheTerminalsLines) {
     ASSERT_TRUE(session.WaitUntilIdle());
     const Rows rows = session.LineDrawnScreen();
     ASSERT_EQ(rows.size(), 25u) << Dump(rows);
-    EXPECT_EQ(rows[0], c.frame[0]) << Dump(rows);
-    EXPECT_EQ(rows[1], c.frame[1]) << Dump(rows);
-    EXPECT_EQ(rows[8], c.frame[2]) << Dump(rows);
+    EXPECT_TRUE(testing_support::BlockMatches(rows, std::nullopt, 1, c.top));
+    EXPECT_TRUE(testing_support::BlockMatches(rows, std::nullopt, 9, c.divider));
   }
 }
 
@@ -158,11 +177,11 @@ TEST(TirvoOutsideUtf8, DrawsEveryBoxCharacterOfAGameWithTheTerminalsLines) {
       << " 49            6 \r\n\"" << game << "\"\r\n";
   session.StartTirvo({"LC_ALL=C"});
   ASSERT_TRUE(session.WaitForText(kMenu)) << Dump(session.Screen());
-  session.SendKeys({"v"});
+  session.Press({"v"});
   ASSERT_TRUE(session.WaitForText("(Press RETURN to quit)")) << Dump(session.Screen());
-  session.SendKeys({"BOX.DTA", "Enter"});
+  session.Press({"BOX.DTA", Enter});
   ASSERT_TRUE(session.WaitForText("Output to <S>creen or <P>rinter?")) << Dump(session.Screen());
-  session.SendKeys({"s"});
+  session.Press({"s"});
   ASSERT_TRUE(session.WaitForText("<Q>uit")) << Dump(session.Screen());
   ASSERT_TRUE(session.WaitUntilIdle());
   // │┤╡╢╖╕╣║╗╝╜╛┐└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌

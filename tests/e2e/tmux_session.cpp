@@ -126,6 +126,8 @@ const char* TmuxName(testing_support::NamedKey key) {
       return "End";
     case NamedKey::Delete:
       return "DC";
+    case NamedKey::Insert:
+      return "IC";
     case NamedKey::Up:
       return "Up";
     case NamedKey::Down:

@@ -21,9 +21,10 @@ namespace {
 
 using console::RunState;
 using setup::GameSetup;
-using testing_support::BreakKey;
-using testing_support::GameKeys;
-using testing_support::Key;
+using testing_support::Enter;
+using testing_support::ExpectRows;
+using testing_support::GameSetupKeys;
+using testing_support::Keys;
 using testing_support::Session;
 using testing_support::Sound;
 using testing_support::Trimmed;
@@ -74,17 +75,23 @@ int OpenDescriptors() {
 
 TEST(Generator, TheTypicalRunListsFromTheBottomUpAndSavesTheFile) {
   Session session;
-  session.Type(GameKeys("49", '1', "6", 'n') + "n" + "10\r");
-  EXPECT_EQ(Trimmed(session.Row(10)), std::string(24, ' ') + "Output to <S>creen or <P>rinter?");
+  session.Press(GameSetupKeys("49", '1', "6", 'n') + Keys{"n", "10", Enter});
+  ExpectRows(session, 10, R"(
+                        Output to <S>creen or <P>rinter?                        |
+)");
   // Only S, s, P and p leave the question.
-  session.Type("x5\r");
-  EXPECT_EQ(Trimmed(session.Row(10)), std::string(24, ' ') + "Output to <S>creen or <P>rinter?");
+  session.Press({"x5", Enter});
+  ExpectRows(session, 10, R"(
+                        Output to <S>creen or <P>rinter?                        |
+)");
   EXPECT_TRUE(session.Host().TakeSounds().empty());
-  session.Type("s");
+  session.Press({"s"});
   const std::vector<std::string> games = Games();
   ASSERT_EQ(games.size(), 10u);
-  EXPECT_EQ(session.Row(12), console::CentreText(" Pick 6 of 49") + std::string(34, ' '));
-  EXPECT_EQ(Trimmed(session.Row(13)), "");
+  ExpectRows(session, 12, R"(
+                                  Pick 6 of 49                                  |
+                                                                                |
+)");
   std::set<std::set<int>> distinct;
   for (std::size_t i = 0; i < games.size(); ++i) {
     EXPECT_EQ(games[i].size(), 24u);
@@ -97,35 +104,46 @@ TEST(Generator, TheTypicalRunListsFromTheBottomUpAndSavesTheFile) {
     distinct.insert(set);
   }
   EXPECT_EQ(distinct.size(), 10u);
-  EXPECT_EQ(Trimmed(session.Row(24)), "");
-  EXPECT_EQ(Trimmed(session.Row(25)), kDone);
+  ExpectRows(session, 24, R"(
+                                                                                |
+                        Done. Press any key to continue.                        |
+)");
   // The beep of the hint, then the two tones of the pause.
   EXPECT_EQ(session.Host().TakeSounds(), (std::vector<Sound>{{0, 0}, {1440, 2}, {1180, 2}}));
-  session.Type("x");
-  EXPECT_EQ(Trimmed(session.Row(25)), kResultsMenu);
-  session.Type("s");
-  EXPECT_EQ(Trimmed(session.Row(10)), std::string(19, ' ') + "Filename (Default TIRVO.DTA):");
-  session.Type("\r");
-  EXPECT_EQ(Trimmed(session.Row(10)),
-            std::string(19, ' ') + "Saving your numbers to TIRVO.DTA. Please wait.");
-  EXPECT_EQ(Trimmed(session.Row(12)), std::string(32, ' ') + "Save completed.");
-  EXPECT_EQ(Trimmed(session.Row(25)), kResultsMenu);
+  session.Press({"x"});
+  ExpectRows(session, 25, R"(
+          <M>ore games    <R>epeat output    <S>ave to disk    <Q>uit           |
+)");
+  session.Press({"s"});
+  ExpectRows(session, 10, R"(
+                   Filename (Default TIRVO.DTA):^                               |
+)");
+  session.Press({Enter});
+  ExpectRows(session, 10, R"(
+                   Saving your numbers to TIRVO.DTA. Please wait.               |
+                                                                                |
+                                Save completed.                                 |
+)");
+  ExpectRows(session, 25, R"(
+          <M>ore games    <R>epeat output    <S>ave to disk    <Q>uit           |
+)");
   std::string expected = " 49" + std::string(12, ' ') + "6 \r\n";
   for (const std::string& game : games) expected += '"' + game + "\"\r\n";
   EXPECT_EQ(FileBytes(session.Directory() / "TIRVO.DTA"), expected);
-  session.Type("q");
+  session.Press({"q"});
   EXPECT_EQ(session.Screen().ShownPage(), 0);
 }
 
 TEST(Generator, ACountAboveTheCapIsLoweredWithAWarning) {
   Session session;
-  session.Type(GameKeys("5", '1', "3", 'n') + "n" + "20\r");
-  EXPECT_EQ(
-      Trimmed(session.Row(10)),
-      console::CentreText("***Choice more than maximum possible. Will select 10 combinations.***"));
-  EXPECT_EQ(Trimmed(session.Row(12)), console::CentreText("Press a key to continue"));
+  session.Press(GameSetupKeys("5", '1', "3", 'n') + Keys{"n", "20", Enter});
+  ExpectRows(session, 10, R"(
+     ***Choice more than maximum possible. Will select 10 combinations.***      |
+                                                                                |
+                            Press a key to continue                             |
+)");
   EXPECT_EQ(session.Host().TakeSounds(), (std::vector<Sound>{{0, 0}, {1440, 2}, {1180, 2}}));
-  session.Type("xs");
+  session.Press({"xs"});
   std::set<std::set<int>> distinct;
   for (const std::string& game : Games()) {
     const std::vector<int> numbers = Numbers(game);
@@ -137,14 +155,14 @@ TEST(Generator, ACountAboveTheCapIsLoweredWithAWarning) {
 
 TEST(Generator, EdgeGames) {
   struct Case {
-    std::string setup;
-    std::string wanted;
+    Keys keys;
     std::size_t games;
   };
-  for (const Case& c : {Case{GameKeys("10", '1', "1", 'n') + "n", "10\r", 10},
-                        Case{GameKeys("7", '1', "2", 'n') + "n", "21\r", 21}}) {
+  for (const Case& c :
+       {Case{GameSetupKeys("10", '1', "1", 'n') + Keys{"n", "10", Enter, "s"}, 10},
+        Case{GameSetupKeys("7", '1', "2", 'n') + Keys{"n", "21", Enter, "s"}, 21}}) {
     Session session;
-    session.Type(c.setup + c.wanted + "s");
+    session.Press(c.keys);
     const std::vector<std::string> games = Games();
     EXPECT_EQ(games.size(), c.games);
     EXPECT_EQ(std::set<std::string>(games.begin(), games.end()).size(), c.games);
@@ -153,34 +171,29 @@ TEST(Generator, EdgeGames) {
 
 TEST(Generator, HighestEqualToLowestWithoutRepeatsMakesNoGame) {
   Session session;
-  session.Type(
-      "g1\r12\rnnn"
-      "3\r");
+  session.Press(GameSetupKeys("1", '1', "2", 'n') + Keys{"n", "3", Enter});
   EXPECT_EQ(GameSetup.maxGames, 0);
-  EXPECT_EQ(
-      Trimmed(session.Row(10)),
-      console::CentreText("***Choice more than maximum possible. Will select 0 combinations.***"));
-  session.Type("xs");
+  ExpectRows(session, 10, R"(
+      ***Choice more than maximum possible. Will select 0 combinations.***      |
+)");
+  session.Press({"xs"});
   EXPECT_TRUE(Games().empty());
-  EXPECT_EQ(Trimmed(session.Row(25)), kDone);
+  ExpectRows(session, 25, R"(
+                        Done. Press any key to continue.                        |
+)");
 }
 
 TEST(Generator, RepeatsAllowedMayRepeatANumber) {
   Session session;
-  session.Type(
-      "g1\r12\rynn"
-      "5\rxs");
+  session.Press(GameSetupKeys("1", '1', "2", 'y') + Keys{"n", "5", Enter, "xs"});
   ASSERT_EQ(Games().size(), 1u);
   EXPECT_EQ(Games()[0], "   1   1");
 }
 
 TEST(Generator, KeyNumbersComeFirstAndAreNotDrawnAgain) {
   Session session;
-  session.Type(
-      "g49\r16\rnn"
-      "y3"
-      "5\r20\r40\r"
-      "30\rs");
+  session.Press(GameSetupKeys("49", '1', "6", 'n') +
+                Keys{"y", "3", "5", Enter, "20", Enter, "40", Enter, "30", Enter, "s"});
   const std::vector<std::string> games = Games();
   ASSERT_EQ(games.size(), 30u);
   for (const std::string& game : games) {
@@ -193,29 +206,30 @@ TEST(Generator, KeyNumbersComeFirstAndAreNotDrawnAgain) {
 
 TEST(Generator, AnExhaustedSearchWithRepeatsEndsWithFewerGames) {
   Session session;
-  session.Type(
-      "g2\r12\rynn"
-      "3\rs");
+  session.Press(GameSetupKeys("2", '1', "2", 'y') + Keys{"n", "3", Enter, "s"});
   const std::size_t made = Games().size();
   EXPECT_GE(made, 1u);
   EXPECT_LE(made, 3u);
   if (made < 3) {
-    EXPECT_EQ(Trimmed(session.Row(23)),
-              console::CentreText("No other different game could be found."));
+    ExpectRows(session, 23, R"(
+                    No other different game could be found.                     |
+)");
   }
-  EXPECT_EQ(Trimmed(session.Row(25)), kDone);
+  ExpectRows(session, 25, R"(
+                        Done. Press any key to continue.                        |
+)");
 }
 
 TEST(Generator, EndNumbersComeUpHalfAsOftenAsTheOthers) {
   Session session;
-  session.Type(GameKeys("49", '1', "6", 'n') + "n");
+  session.Press(GameSetupKeys("49", '1', "6", 'n') + Keys{"n"});
   std::vector<int> counts(50, 0);
   for (int round = 0; round < 40; ++round) {
-    session.Type("100\rsx");
+    session.Press({"100", Enter, "sx"});
     for (const std::string& game : Games()) {
       for (int n : Numbers(game)) ++counts[static_cast<std::size_t>(n)];
     }
-    session.Type("my");
+    session.Press({"my"});
   }
   // 24,000 numbers: about 500 for each inner number, 250 for 1 and 49.
   double inner = 0;
@@ -227,27 +241,37 @@ TEST(Generator, EndNumbersComeUpHalfAsOftenAsTheOthers) {
 
 TEST(ResultsMenu, NoGamesThenRepeatAndSave) {
   Session session;
-  session.Type(GameKeys("49", '1', "6", 'n') + "n" + "0\r");
-  EXPECT_EQ(Trimmed(session.Row(25)), kResultsMenu);
+  session.Press(GameSetupKeys("49", '1', "6", 'n') + Keys{"n", "0", Enter});
+  ExpectRows(session, 25, R"(
+          <M>ore games    <R>epeat output    <S>ave to disk    <Q>uit           |
+)");
   // Digits and other letters do nothing.
-  session.Type("7xZ");
-  EXPECT_EQ(Trimmed(session.Row(25)), kResultsMenu);
-  session.Type("rs");
-  EXPECT_EQ(Trimmed(session.Row(21)), console::CentreText(" Pick 6 of 49"));
-  EXPECT_EQ(Trimmed(session.Row(22)), "");
-  EXPECT_EQ(Trimmed(session.Row(23)), "");
-  EXPECT_EQ(Trimmed(session.Row(24)), console::CentreText("Computer's rating: 0"));
-  EXPECT_EQ(Trimmed(session.Row(25)), kResultsMenu);
-  session.Type("sgames.dta\r");
+  session.Press({"7xZ"});
+  ExpectRows(session, 25, R"(
+          <M>ore games    <R>epeat output    <S>ave to disk    <Q>uit           |
+)");
+  session.Press({"rs"});
+  ExpectRows(session, 21, R"(
+                                  Pick 6 of 49                                  |
+                                                                                |
+)");
+  ExpectRows(session, 23, R"(
+                                                                                |
+                              Computer's rating: 0                              |
+          <M>ore games    <R>epeat output    <S>ave to disk    <Q>uit           |
+)");
+  session.Press({"sgames.dta", Enter});
   EXPECT_EQ(FileBytes(session.Directory() / "games.dta"), " 49" + std::string(12, ' ') + "6 \r\n");
 }
 
 TEST(ResultsMenu, RepeatToThePrinterAfterTheScreen) {
   Session session;
-  session.Type(GameKeys("49", '1', "6", 'n') + "n" + "3\rsx");
-  session.Type("rP");
-  EXPECT_EQ(Trimmed(session.Row(10)), console::CentreText("Printing your numbers. Please wait."));
-  session.Type("q");  // closing the listing hands the job to the spooler
+  session.Press(GameSetupKeys("49", '1', "6", 'n') + Keys{"n", "3", Enter, "sx"});
+  session.Press({"rP"});
+  ExpectRows(session, 10, R"(
+                      Printing your numbers. Please wait.                       |
+)");
+  session.Press({"q"});  // closing the listing hands the job to the spooler
   std::string expected = console::CentreText(" Pick 6 of 49") + "\r\n\r\n";
   for (const std::string& game : Games()) expected += Centred(game) + "\r\n";
   expected +=
@@ -259,35 +283,35 @@ TEST(ResultsMenu, RepeatToThePrinterAfterTheScreen) {
 
 TEST(Listing, AKeyPausesTheScreenButNotThePrinter) {
   Session session;
-  session.Type(GameKeys("49", '1', "6", 'n') + "n" + "3\r");
-  session.PressDuringOutput({Key("k")});
-  session.Type("s");
+  session.Press(GameSetupKeys("49", '1', "6", 'n') + Keys{"n", "3", Enter});
+  session.PressDuringOutput({"k"});
+  session.Press({"s"});
   // Paused after the first game, before the "Done" line.
-  EXPECT_NE(session.Row(1).find("PAUSE ACTIVE"), std::string::npos);
-  EXPECT_EQ(Trimmed(session.Row(25)), "");
+  ExpectRows(session, 1, R"(
+                                                                   PAUSE ACTIVE |
+)");
+  ExpectRows(session, 25, R"(
+                                                                                |
+)");
   EXPECT_EQ(session.Host().TakeSounds(), (std::vector<Sound>{{0, 0}, {1440, 2}, {1180, 2}}));
-  session.Type("x");
-  EXPECT_EQ(Trimmed(session.Row(25)), kDone);
-  session.Type(
-      "x"
-      "m"
-      "y"
-      "3\r");
+  session.Press({"x"});
+  ExpectRows(session, 25, R"(
+                        Done. Press any key to continue.                        |
+)");
+  session.Press({"xmy3", Enter});
   session.Host().TakeSounds();
-  session.PressDuringOutput({Key("k")});
-  session.Type("p");
+  session.PressDuringOutput({"k"});
+  session.Press({"p"});
   EXPECT_EQ(session.Host().TakeSounds(), (std::vector<Sound>{{1440, 2}, {1180, 2}}));
-  EXPECT_EQ(Trimmed(session.Row(25)), kDone);
+  ExpectRows(session, 25, R"(
+                        Done. Press any key to continue.                        |
+)");
 }
 
 TEST(SaveGames, SavingTwiceKeepsOnlyTheSecondSave) {
   Session session;
-  session.Type(GameKeys("49", '1', "6", 'n') + "n" +
-               "5\rsx"
-               "sx.dta\r"
-               "my"
-               "2\rsx"
-               "sx.dta\r");
+  session.Press(GameSetupKeys("49", '1', "6", 'n') + Keys{"n", "5", Enter, "sx", "sx.dta", Enter,
+                                                          "my", "2", Enter, "sx", "sx.dta", Enter});
   const std::vector<std::string> games = Games();
   std::string expected = " 49" + std::string(12, ' ') + "6 \r\n";
   for (const std::string& game : games) expected += '"' + game + "\"\r\n";
@@ -296,25 +320,26 @@ TEST(SaveGames, SavingTwiceKeepsOnlyTheSecondSave) {
 
 TEST(GenerateChoice, ManyRoundsLeaveTheStackAndTheFilesAsOneRoundDoes) {
   Session session;
-  session.Type(GameKeys("49", '1', "6", 'n') + "n" +
-               "1\rsx"
-               "my"
-               "1\rsx");
+  session.Press(GameSetupKeys("49", '1', "6", 'n') +
+                Keys{"n", "1", Enter, "sx", "my", "1", Enter, "sx"});
   const std::uintptr_t deepest = session.Host().DeepestWait();
   const int descriptors = OpenDescriptors();
-  std::string rounds;
-  for (int round = 0; round < 10000; ++round) rounds += "my1\rsx";
-  session.Type(rounds);
+  const Keys round = {"my", "1", Enter, "sx"};
+  Keys rounds;
+  for (int n = 0; n < 10000; ++n) rounds.insert(rounds.end(), round.begin(), round.end());
+  session.Press(rounds);
   EXPECT_EQ(session.Host().DeepestWait(), deepest);
   EXPECT_EQ(OpenDescriptors(), descriptors);
-  EXPECT_EQ(Trimmed(session.Row(25)), kResultsMenu);
+  ExpectRows(session, 25, R"(
+          <M>ore games    <R>epeat output    <S>ave to disk    <Q>uit           |
+)");
 }
 
 TEST(Printing, ABreakKeyDuringAPrinterListingThrowsTheJobAway) {
   Session session;
-  session.Type(GameKeys("49", '1', "6", 'n') + "n" + "5\r");
-  session.PressDuringOutput({BreakKey()});
-  session.Type("p");
+  session.Press(GameSetupKeys("49", '1', "6", 'n') + Keys{"n", "5", Enter});
+  session.PressDuringOutput({testing_support::Break});
+  session.Press({"p"});
   EXPECT_EQ(session.Screen().ShownPage(), 0);
   EXPECT_TRUE(session.Host().PrintJobs().empty());
 }
@@ -322,10 +347,12 @@ TEST(Printing, ABreakKeyDuringAPrinterListingThrowsTheJobAway) {
 TEST(Generator, ANegativeHighestCannotMakeTheSearchEndless) {
   // -5 to 0 holds 15 games of four numbers, but the count says 35.
   Session session;
-  session.Type(GameKeys("-5", '0', "4", 'n') + "n" + "35\rs");
+  session.Press(GameSetupKeys("-5", '0', "4", 'n') + Keys{"n", "35", Enter, "s"});
   EXPECT_EQ(GameSetup.maxGames, 35);
   EXPECT_EQ(GameSetup.gamesWanted, 15);
-  EXPECT_EQ(Trimmed(session.Row(25)), kDone);
+  ExpectRows(session, 25, R"(
+                        Done. Press any key to continue.                        |
+)");
 }
 
 TEST(Generator, AClockHeldForManyReadingsGivesTheGamesItAlwaysGave) {
@@ -334,16 +361,21 @@ TEST(Generator, AClockHeldForManyReadingsGivesTheGamesItAlwaysGave) {
   // out of games and searches until its time is up.
   struct Case {
     std::string name;
-    std::string keys;
+    Keys keys;
   };
-  for (const Case& c : {Case{"six_of_49", GameKeys("49", '1', "6", 'n') + "n" + "100\rs"},
-                        Case{"one_to_two_with_repeats", "g2\r12\rynn3\rs"}}) {
+  for (const Case& c :
+       {Case{"six_of_49", GameSetupKeys("49", '1', "6", 'n') + Keys{"n", "100", Enter, "s"}},
+        Case{"one_to_two_with_repeats",
+             GameSetupKeys("2", '1', "2", 'y') + Keys{"n", "3", Enter, "s"}}}) {
+    SCOPED_TRACE(c.name);
     generate::RandomSource = {};
     Session session;
     session.Host().HoldEachHundredth(100);
-    session.Type(c.keys);
-    EXPECT_EQ(Games(), PinnedGames(c.name)) << c.name;
-    EXPECT_EQ(Trimmed(session.Row(25)), kDone) << c.name;
+    session.Press(c.keys);
+    EXPECT_EQ(Games(), PinnedGames(c.name));
+    ExpectRows(session, 25, R"(
+                        Done. Press any key to continue.                        |
+)");
   }
 }
 
@@ -352,32 +384,26 @@ TEST(Generator, ABreakKeyStopsALongSearchEvenAfterAnotherKey) {
   const std::string startScreen = session.ScreenText();
   // No game of eight different numbers exists in -5 to 1: the search runs
   // until its time is up, unless a break key stops it.
-  session.Type(GameKeys("-5", '1', "8", 'n') + "n" + "1\r");
-  session.PressDuringOutput({Key("a"), Key("b"), BreakKey()});
-  session.Type("s");
+  session.Press(GameSetupKeys("-5", '1', "8", 'n') + Keys{"n", "1", Enter});
+  session.PressDuringOutput({"ab", testing_support::Break});
+  session.Press({"s"});
   EXPECT_EQ(session.ScreenText(), startScreen);
 }
 
 TEST(ResultsMenu, TheRatingBelongsToTheLastGeneration) {
   Session session;
   // A hundred games of 6 of 49 share many numbers with earlier games.
-  session.Type(GameKeys("49", '1', "6", 'n') + "n" + "100\rsx");
+  session.Press(GameSetupKeys("49", '1', "6", 'n') + Keys{"n", "100", Enter, "sx"});
   EXPECT_GT(RunState.computerRating, 0);
   // No games: the rating of the earlier generation is gone.
-  session.Type(
-      "my"
-      "0\r"
-      "r"
-      "s");
-  EXPECT_EQ(Trimmed(session.Row(24)), console::CentreText("Computer's rating: 0"));
+  session.Press({"my0", Enter, "rs"});
+  ExpectRows(session, 24, R"(
+                              Computer's rating: 0                              |
+)");
   // 1 to 6 with key numbers 2 and 5 leaves one drawn number a game: a kept
   // game's number was in no earlier game, and a rejected one is taken off
   // again without its key numbers, which were never counted.
-  session.Type(
-      "mn"
-      "6\r13\rnny2"
-      "2\r5\r"
-      "4\rsx");
+  session.Press({"mn6", Enter, "13", Enter, "nny22", Enter, "5", Enter, "4", Enter, "sx"});
   EXPECT_EQ(GameSetup.gamesWanted, 4);
   EXPECT_EQ(RunState.computerRating, 0);
 }
@@ -406,9 +432,9 @@ TEST(Printing, ABreakKeyWhileTheSpoolerTakesItsTimeReturnsToTheMenu) {
   const StandInSpooler lp(spooler, "/bin/cat > /dev/null; exec /bin/sleep 600");
   session.Host().UseSystemSpooler();
   const std::string startScreen = session.ScreenText();
-  session.Type(GameKeys("49", '1', "6", 'n') + "n" + "1\rp");
-  session.PressDuringOutput({BreakKey()});
-  session.Type("xq");
+  session.Press(GameSetupKeys("49", '1', "6", 'n') + Keys{"n", "1", Enter, "p"});
+  session.PressDuringOutput({testing_support::Break});
+  session.Press({"xq"});
   EXPECT_EQ(session.ScreenText(), startScreen);
   EXPECT_FALSE(session.Left());
 }
@@ -424,22 +450,33 @@ TEST(Printing, AFailedJobIsSaidAtTheListingsEndAndTheGamesAreKept) {
     const char* what;
     const char* script;  // a stand-in lp; the scripted spooler's words otherwise
     std::string words;
-    std::string message;
-    std::string hint;
+    const char* rows;  // rows 24 and 25
   };
   const Case cases[] = {
       {"no default printer", nullptr, "lp: Error - No default destination.",
-       "Not printed: lp: Error - No default destination. Press any key.",
-       "To choose a default printer: lpoptions -d PRINTER"},
-      {"no words", nullptr, "", "Not printed: the print spooler refused the job. Press any key.",
-       ""},
+       R"(
+To choose a default printer: lpoptions -d PRINTER                               |
+Not printed: lp: Error - No default destination. Press any key.                 |
+)"},
+      {"no words", nullptr, "",
+       R"(
+                                                                                |
+Not printed: the print spooler refused the job. Press any key.                  |
+)"},
       {"long words", nullptr, "lp: " + std::string(90, 'x'),
-       "Not printed: lp: " + std::string(44, 'x') + "... Press any key.", ""},
+       R"(
+                                                                                |
+Not printed: lp: xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx... Press any key. |
+)"},
       // Freed by the limit on the scripted clock.
       {"never ends", "/bin/cat > /dev/null; exec /bin/sleep 600", "",
-       "Not printed: lp did not finish within 15 seconds. Press any key.", ""},
+       R"(
+                                                                                |
+Not printed: lp did not finish within 15 seconds. Press any key.                |
+)"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     Session session;
     const std::filesystem::path spooler = session.Directory() / "bin";
     std::filesystem::create_directory(spooler);
@@ -449,17 +486,18 @@ TEST(Printing, AFailedJobIsSaidAtTheListingsEndAndTheGamesAreKept) {
     } else {
       session.Host().FailPrinting(true, c.words);
     }
-    session.Type(GameKeys("49", '1', "6", 'n') + "n" + "3\r");
+    session.Press(GameSetupKeys("49", '1', "6", 'n') + Keys{"n", "3", Enter});
     session.Host().TakeSounds();
-    session.Type("p");
+    session.Press({"p"});
     ASSERT_FALSE(session.Left()) << c.what;
-    EXPECT_EQ(Trimmed(session.Row(25)), c.message) << c.what;
-    EXPECT_EQ(Trimmed(session.Row(24)), c.hint) << c.what;
+    ExpectRows(session, 24, c.rows);
     EXPECT_EQ(session.Host().TakeSounds(), (std::vector<Sound>{{0, 0}})) << c.what;
-    session.Type("x");
-    EXPECT_EQ(Trimmed(session.Row(25)), kResultsMenu) << c.what;
-    EXPECT_EQ(Trimmed(session.Row(24)), "") << c.what;
-    session.Type("s\r");
+    session.Press({"x"});
+    ExpectRows(session, 24, R"(
+                                                                                |
+          <M>ore games    <R>epeat output    <S>ave to disk    <Q>uit           |
+)");
+    session.Press({"s", Enter});
     const std::string saved = FileBytes(session.Directory() / "TIRVO.DTA");
     EXPECT_EQ(std::count(saved.begin(), saved.end(), '"'), 6) << c.what << saved;
   }
@@ -472,33 +510,42 @@ TEST(Printing, NoSpoolerIsSaidAndTheDeviceAskedAgain) {
   const StandInSpooler lp(empty, "exit 0");
   std::filesystem::remove(empty / "lp");
   session.Host().UseSystemSpooler();
-  session.Type(GameKeys("49", '1', "6", 'n') + "n" + "3\r");
+  session.Press(GameSetupKeys("49", '1', "6", 'n') + Keys{"n", "3", Enter});
   session.Host().TakeSounds();
-  session.Type("p");
+  session.Press({"p"});
   ASSERT_FALSE(session.Left());
-  EXPECT_EQ(Trimmed(session.Row(25)),
-            "Cannot print: no lp command can be run (Debian package cups-client).");
-  EXPECT_EQ(Trimmed(session.Row(10)), console::CentreText("Output to <S>creen or <P>rinter?"));
+  ExpectRows(session, 25, R"(
+Cannot print: no lp command can be run (Debian package cups-client).            |
+)");
+  ExpectRows(session, 10, R"(
+                        Output to <S>creen or <P>rinter?                        |
+)");
   EXPECT_EQ(session.Host().TakeSounds(), (std::vector<Sound>{{0, 0}}));
-  session.Type("s");
-  EXPECT_EQ(Trimmed(session.Row(25)), kDone);
+  session.Press({"s"});
+  ExpectRows(session, 25, R"(
+                        Done. Press any key to continue.                        |
+)");
 }
 
 // The view goes back to its repeat menu, the check to the main menu.
 TEST(Printing, AFailedJobInTheViewOrTheCheckGoesBackToWhereTheListingCameFrom) {
   Session session;
-  session.Type(GameKeys("49", '1', "6", 'n') + "n" + "3\rsx" + "s\r" + "q");
+  session.Press(GameSetupKeys("49", '1', "6", 'n') + Keys{"n", "3", Enter, "sxs", Enter, "q"});
   session.Host().FailPrinting(true);
-  const std::string message = "Not printed: the print spooler refused the job. Press any key.";
-  session.Type("vTIRVO.DTA\rp");
-  EXPECT_EQ(Trimmed(session.Row(25)), message);
-  session.Type("x");
-  EXPECT_EQ(Trimmed(session.Row(25)), console::CentreText("<R>epeat output       <Q>uit"));
-  session.Type("q");
+  const char* const kNotPrinted = R"(
+Not printed: the print spooler refused the job. Press any key.                  |
+)";
+  session.Press({"vTIRVO.DTA", Enter, "p"});
+  ExpectRows(session, 25, kNotPrinted);
+  session.Press({"x"});
+  ExpectRows(session, 25, R"(
+                          <R>epeat output       <Q>uit                          |
+)");
+  session.Press({"q"});
   const std::string menu = session.ScreenText();
-  session.Type("cTIRVO.DTA\r7\r\ryp");
-  EXPECT_EQ(Trimmed(session.Row(25)), message);
-  session.Type("x");
+  session.Press({"cTIRVO.DTA", Enter, "7", Enter, Enter, "yp"});
+  ExpectRows(session, 25, kNotPrinted);
+  session.Press({"x"});
   EXPECT_EQ(session.ScreenText(), menu);
 }
 

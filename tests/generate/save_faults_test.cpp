@@ -22,10 +22,13 @@
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::GameKeys;
+using testing_support::Enter;
+using testing_support::Esc;
+using testing_support::ExpectRows;
+using testing_support::GameSetupKeys;
+using testing_support::Keys;
 using testing_support::Session;
 using testing_support::Sound;
-using testing_support::Trimmed;
 
 const std::string kOldFile = "the previous save\r\n";
 
@@ -49,34 +52,50 @@ const std::string kResultsMenu =
 // Generates five games and saves them to first.dta; the games every later
 // save of the session must write.
 std::string GenerateAndSaveOnce(Session& session) {
-  session.Type(GameKeys("49", '1', "6", 'n') + "n" +
-               "5\rsx"
-               "sfirst.dta\r");
+  session.Press(GameSetupKeys("49", '1', "6", 'n') +
+                Keys{"n", "5", Enter, "sx", "sfirst.dta", Enter});
   return Contents(session.Directory() / "first.dta");
+}
+
+// A blank row 24 and the message on row 25, as a block.
+std::string MessageRows(const std::string& message) {
+  return std::string(80, ' ') + "|\n" + message + std::string(80 - message.size(), ' ') + "|\n";
 }
 
 // What a save that failed leaves on the screen: a clear page, the message on
 // row 25 with a beep, the prompt again at row 10, column 20.
 void ExpectAskedAgain(Session& session, const std::string& message, const std::string& what) {
-  ASSERT_FALSE(session.Left()) << what;
-  EXPECT_EQ(session.Host().TakeSounds(), (std::vector<Sound>{{0, 0}})) << what;
-  EXPECT_EQ(Trimmed(session.Row(25)), message) << what;
-  EXPECT_EQ(Trimmed(session.Row(10)), std::string(19, ' ') + "Filename (Default TIRVO.DTA):")
-      << what;
-  EXPECT_EQ(session.Cursor(), (platform::Position{10, 49})) << what;
-  for (int row : {1, 9, 11, 12, 24}) EXPECT_EQ(Trimmed(session.Row(row)), "") << what << row;
+  SCOPED_TRACE(what);
+  ASSERT_FALSE(session.Left());
+  EXPECT_EQ(session.Host().TakeSounds(), (std::vector<Sound>{{0, 0}}));
+  ExpectRows(session, 1, R"(
+                                                                                |
+)");
+  ExpectRows(session, 9, R"(
+                                                                                |
+                   Filename (Default TIRVO.DTA):^                               |
+                                                                                |
+                                                                                |
+)");
+  ExpectRows(session, 24, MessageRows(message));
 }
 
 // A good name then saves the same games; the message stayed until then.
-void ExpectAGoodNameSaves(Session& session, const std::string& games, const std::string& what) {
-  session.Type("good.dta");
-  EXPECT_EQ(Trimmed(session.Row(10)),
-            std::string(19, ' ') + "Filename (Default TIRVO.DTA):good.dta")
-      << what;
-  EXPECT_NE(Trimmed(session.Row(25)), "") << what;
-  session.Type("\r");
-  EXPECT_EQ(Trimmed(session.Row(12)), console::CentreText("Save completed.")) << what;
-  EXPECT_EQ(Trimmed(session.Row(25)), kResultsMenu) << what;
+void ExpectAGoodNameSaves(Session& session, const std::string& games, const std::string& message,
+                          const std::string& what) {
+  SCOPED_TRACE(what);
+  session.Press({"good.dta"});
+  ExpectRows(session, 10, R"(
+                   Filename (Default TIRVO.DTA):good.dta^                       |
+)");
+  ExpectRows(session, 24, MessageRows(message));
+  session.Press({Enter});
+  ExpectRows(session, 12, R"(
+                                Save completed.                                 |
+)");
+  ExpectRows(session, 25, R"(
+          <M>ore games    <R>epeat output    <S>ave to disk    <Q>uit           |
+)");
   EXPECT_EQ(Contents(session.Directory() / "good.dta"), games) << what;
 }
 
@@ -152,15 +171,16 @@ TEST(SaveFaults, AFailingSaveIsSaidAndTheNameAskedAgainTheOldFileKept) {
       platform::ScopedSystemCalls scoped;
       failWith = c.error;
       c.breakIt(scoped.Calls());
-      session.Type("sold.dta\r");
+      session.Press({"sold.dta", Enter});
     }
-    ExpectAskedAgain(session, "Cannot save to old.dta: " + c.reason + ". Select again.", c.what);
+    const std::string message = "Cannot save to old.dta: " + c.reason + ". Select again.";
+    ExpectAskedAgain(session, message, c.what);
     EXPECT_EQ(Contents(session.Directory() / "old.dta"), kOldFile) << c.what;
     if (c.inPlace) {
       EXPECT_EQ(Contents(session.Directory() / "link"), kOldFile) << c.what;
     }
     EXPECT_FALSE(HasTemporaryFiles(session.Directory())) << c.what;
-    ExpectAGoodNameSaves(session, games, c.what);
+    ExpectAGoodNameSaves(session, games, message, c.what);
   }
 }
 
@@ -176,11 +196,12 @@ TEST(SaveFaults, AFileOverwrittenInPlaceThatFailedHalfWayIsSaidToBeDamaged) {
     platform::ScopedSystemCalls scoped;
     failWith = EIO;
     scoped.Calls().pwrite = FailingPwrite;
-    session.Type("sold.dta\r");
+    session.Press({"sold.dta", Enter});
   }
-  ExpectAskedAgain(
-      session, "Cannot save to old.dta: the disk reported an error. It may be damaged.", "damaged");
-  ExpectAGoodNameSaves(session, games, "damaged");
+  const std::string message =
+      "Cannot save to old.dta: the disk reported an error. It may be damaged.";
+  ExpectAskedAgain(session, message, "damaged");
+  ExpectAGoodNameSaves(session, games, message, "damaged");
 }
 
 TEST(SaveFaults, NamesThatCannotHoldASaveAreSaidAndAskedAgain) {
@@ -212,12 +233,12 @@ TEST(SaveFaults, NamesThatCannotHoldASaveAreSaidAndAskedAgain) {
     const std::string games = GenerateAndSaveOnce(session);
     c.make(session.Directory() / c.name);
     session.Host().TakeSounds();
-    session.Type("s" + c.name + "\r");
+    session.Press({"s", c.name, Enter});
     ExpectAskedAgain(session, c.message, c.name);
     EXPECT_LE(c.message.size(), 79u) << c.name;
     EXPECT_FALSE(HasTemporaryFiles(session.Directory())) << c.name;
     EXPECT_FALSE(fs::exists(session.Directory() / "nodir")) << c.name;
-    ExpectAGoodNameSaves(session, games, c.name);
+    ExpectAGoodNameSaves(session, games, c.message, c.name);
   }
 }
 
@@ -229,27 +250,35 @@ TEST(SaveFaults, AReadOnlyDirectoryRefusesTheSave) {
   fs::create_directory(folder);
   fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
   session.Host().TakeSounds();
-  session.Type("slocked/x.dta\r");
+  session.Press({"slocked/x.dta", Enter});
   fs::permissions(folder, fs::perms::owner_all);
-  ExpectAskedAgain(session, "Cannot save to locked/x.dta: permission is denied. Select again.",
-                   "read-only");
-  ExpectAGoodNameSaves(session, games, "read-only");
+  const std::string message = "Cannot save to locked/x.dta: permission is denied. Select again.";
+  ExpectAskedAgain(session, message, "read-only");
+  ExpectAGoodNameSaves(session, games, message, "read-only");
 }
 
 TEST(SaveGames, EscOnAnEmptyNameGoesBackToTheResultsMenuWithTheGames) {
   Session session;
   const std::string games = GenerateAndSaveOnce(session);
-  session.Type("sab\x1b");
+  session.Press({"sab", Esc});
   // On a typed name Esc clears it, as everywhere.
-  EXPECT_EQ(Trimmed(session.Row(10)), std::string(19, ' ') + "Filename (Default TIRVO.DTA):");
+  ExpectRows(session, 10, R"(
+                   Filename (Default TIRVO.DTA):^                               |
+)");
   ASSERT_FALSE(session.Left());
-  session.Type("\x1b");
-  EXPECT_EQ(Trimmed(session.Row(25)), kResultsMenu);
-  EXPECT_EQ(Trimmed(session.Row(10)), "");
+  session.Press({Esc});
+  ExpectRows(session, 25, R"(
+          <M>ore games    <R>epeat output    <S>ave to disk    <Q>uit           |
+)");
+  ExpectRows(session, 10, R"(
+                                                                                |
+)");
   // The games are still there to save, here after a failed name too.
-  session.Type("snodir/x\r\x1b");
-  EXPECT_EQ(Trimmed(session.Row(25)), kResultsMenu);
-  session.Type("s\r");
+  session.Press({"snodir/x", Enter, Esc});
+  ExpectRows(session, 25, R"(
+          <M>ore games    <R>epeat output    <S>ave to disk    <Q>uit           |
+)");
+  session.Press({"s", Enter});
   EXPECT_EQ(Contents(session.Directory() / "TIRVO.DTA"), games);
 }
 
@@ -257,10 +286,12 @@ TEST(SaveGames, ATildeNamesTheHomeDirectory) {
   Session session;
   const std::string games = GenerateAndSaveOnce(session);
   fs::create_directory(session.Directory() / "home");
-  session.Type("s~/x.dta\r");
+  session.Press({"s~/x.dta", Enter});
   EXPECT_EQ(Contents(session.Directory() / "home" / "x.dta"), games);
-  session.Type("qc~/x.dta\r");
-  EXPECT_EQ(Trimmed(session.Row(3)), console::CentreText("~/x.dta is open."));
+  session.Press({"qc~/x.dta", Enter});
+  ExpectRows(session, 3, R"(
+                                ~/x.dta is open.                                |
+)");
 }
 
 // The directory that records the new name cannot be synced: the file is
@@ -278,15 +309,20 @@ TEST(SaveGames, ASaveNotYetOnTheDiskIsCompletedWithAWarning) {
   {
     platform::ScopedSystemCalls scoped;
     scoped.Calls().fsync = FailingDirectorySync;
-    session.Type("ssecond.dta\r");
+    session.Press({"ssecond.dta", Enter});
   }
-  EXPECT_EQ(Trimmed(session.Row(12)), console::CentreText("Save completed."));
-  EXPECT_EQ(Trimmed(session.Row(25)),
-            "second.dta was replaced but may not yet be on the disk. Press any key.");
+  ExpectRows(session, 12, R"(
+                                Save completed.                                 |
+)");
+  ExpectRows(session, 25, R"(
+second.dta was replaced but may not yet be on the disk. Press any key.          |
+)");
   EXPECT_EQ(session.Host().TakeSounds(), (std::vector<Sound>{{0, 0}}));
   EXPECT_EQ(Contents(session.Directory() / "second.dta"), games);
-  session.Type("x");
-  EXPECT_EQ(Trimmed(session.Row(25)), kResultsMenu);
+  session.Press({"x"});
+  ExpectRows(session, 25, R"(
+          <M>ore games    <R>epeat output    <S>ave to disk    <Q>uit           |
+)");
 }
 
 // What a save does to the file beside the games: the same as writing it
@@ -300,17 +336,14 @@ TEST(SaveFaults, ASavedFileKeepsItsLinksAndItsOwner) {
   if (root) {
     ASSERT_EQ(chown(file.c_str(), 1234, 5678), 0);
   }
-  session.Type(GameKeys("49", '1', "6", 'n') + "n" +
-               "1\rsx"
-               "sold.dta\r");
+  session.Press(GameSetupKeys("49", '1', "6", 'n') +
+                Keys{"n", "1", Enter, "sx", "sold.dta", Enter});
   ASSERT_FALSE(session.Left());
   const std::string saved = Contents(file);
   EXPECT_EQ(saved.rfind(" 49", 0), 0u) << saved;
   EXPECT_EQ(Contents(session.Directory() / "other-name.dta"), saved);
   fs::remove(session.Directory() / "other-name.dta");
-  session.Type(
-      "s"
-      "old.dta\r");
+  session.Press({"sold.dta", Enter});
   struct stat status {};
   ASSERT_EQ(stat(file.c_str(), &status), 0);
   if (root) {

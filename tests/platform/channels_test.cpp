@@ -22,6 +22,7 @@
 #include "platform/spooler.h"
 #include "platform/system_calls.h"
 #include "support/failure_of.h"
+#include "support/temporary_directory.h"
 
 namespace platform {
 namespace {
@@ -90,12 +91,6 @@ ino_t InodeOf(const std::string& path) {
   return status.st_ino;
 }
 
-std::string MakeTemporaryDirectory() {
-  std::string name = (fs::temp_directory_path() / "tirvo-channels-XXXXXX").string();
-  if (mkdtemp(name.data()) == nullptr) ADD_FAILURE() << "mkdtemp: " << errno;
-  return name;
-}
-
 // Kills the test instead of letting an open or a read hang for ever.
 class HangGuard {
  public:
@@ -106,8 +101,11 @@ class HangGuard {
 class ChannelTest : public ::testing::Test {
  protected:
   ChannelTest()
-      : directory_(MakeTemporaryDirectory()), host_(directory_), pc_(host_), inUse_(pc_) {}
-  ~ChannelTest() override { fs::remove_all(directory_); }
+      : temporary_("tirvo-channels"),
+        directory_(temporary_.Path().string()),
+        host_(directory_),
+        pc_(host_),
+        inUse_(pc_) {}
 
   std::string PathOf(const std::string& name) const { return directory_ + "/" + name; }
 
@@ -156,6 +154,7 @@ class ChannelTest : public ::testing::Test {
     return lines;
   }
 
+  testing_support::TemporaryDirectory temporary_;
   std::string directory_;
   FakeHost host_;
   Pc pc_;

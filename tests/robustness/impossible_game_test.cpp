@@ -11,17 +11,22 @@
 
 namespace {
 
-using testing_support::GameKeys;
+using testing_support::Enter;
+using testing_support::ExpectRows;
+using testing_support::GameSetupKeys;
+using testing_support::Keys;
 using testing_support::Session;
 
 TEST(ImpossibleGame, TheSearchForItGivesUp) {
   Session session;
   // -5 down to 1 holds seven numbers; a game of eight different ones has
   // 495 combinations by the count, and none by drawing.
-  session.Type(GameKeys("-5", '1', "8", 'n') + "n" + "1\r" + "s");
+  session.Press(GameSetupKeys("-5", '1', "8", 'n') + Keys{"n", "1", Enter, "s"});
   EXPECT_NE(session.ScreenText().find("No other different game could be found."), std::string::npos)
       << session.ScreenText();
-  EXPECT_NE(session.Row(25).find("Done. Press any key to continue."), std::string::npos);
+  ExpectRows(session, 25, R"(
+                        Done. Press any key to continue.                        |
+)");
 }
 
 }  // namespace

@@ -332,7 +332,7 @@ TEST(KeyWalk, EveryKeyEndsAtAKeyWaitOrADesignedExit) {
     ++places[place];
     for (const std::string& milestone : Milestones(*session, place)) reached.insert(milestone);
     const std::vector<HostEvent> step = walk.Step(place);
-    if (place == Place::device && walk.PressDuringOutput()) session->PressDuringOutput({Key(" ")});
+    if (place == Place::device && walk.PressDuringOutput()) session->PressDuringOutput({" "});
     session->Press(step);
     tried += step.size();
     ++steps;

@@ -13,9 +13,11 @@
 
 namespace {
 
-using testing_support::GameKeys;
+using testing_support::Enter;
+using testing_support::ExpectRows;
+using testing_support::GameSetupKeys;
+using testing_support::Keys;
 using testing_support::Session;
-using testing_support::Trimmed;
 
 constexpr int kRounds = 1000;
 
@@ -24,30 +26,34 @@ int OpenDescriptors() {
                                         std::filesystem::directory_iterator()));
 }
 
-bool AtTheMenu(const Session& session) {
-  return session.Row(10).find("<G>enerate new numbers") != std::string::npos;
+void ExpectTheMenu(const Session& session) {
+  ExpectRows(session, 10, R"(
+║                            <G>enerate new numbers                            ║|
+)");
 }
 
 // One round from the menu back to it; every other round lists the saved
-// file on the printer.
+// file on the printer. The caller stops at the first round that fails.
 void PlayRound(Session& session, int round) {
-  session.Type(GameKeys("49", '1', "6", 'n') + "n" + "3\r" + "s");
-  ASSERT_NE(session.Row(25).find("Done. Press any key to continue."), std::string::npos)
-      << "round " << round << ":\n"
-      << session.ScreenText();
-  session.Type(" s" + std::string("r.dta\r"));
-  ASSERT_EQ(Trimmed(session.Row(12)), std::string(32, ' ') + "Save completed.")
-      << "round " << round;
-  session.Type("q");
-  session.Type(std::string("vr.dta\r") + (round % 2 == 0 ? "p" : "s") + "q");
-  ASSERT_TRUE(AtTheMenu(session)) << "round " << round << " view:\n" << session.ScreenText();
-  session.Type("cr.dta\r7\r12\r\ry");
-  session.Type("s");
-  ASSERT_NE(session.Row(25).find("Press any key to return to opening menu."), std::string::npos)
-      << "round " << round << " check:\n"
-      << session.ScreenText();
-  session.Type(" ");
-  ASSERT_TRUE(AtTheMenu(session)) << "round " << round << " check:\n" << session.ScreenText();
+  SCOPED_TRACE("round " + std::to_string(round));
+  session.Press(GameSetupKeys("49", '1', "6", 'n') + Keys{"n", "3", Enter, "s"});
+  ExpectRows(session, 25, R"(
+                        Done. Press any key to continue.                        |
+)");
+  session.Press({" s", "r.dta", Enter});
+  ExpectRows(session, 12, R"(
+                                Save completed.                                 |
+)");
+  session.Press({"q"});
+  session.Press({"vr.dta", Enter, round % 2 == 0 ? "p" : "s", "q"});
+  ExpectTheMenu(session);
+  session.Press({"cr.dta", Enter, "7", Enter, "12", Enter, Enter, "y"});
+  session.Press({"s"});
+  ExpectRows(session, 25, R"(
+                    Press any key to return to opening menu.                    |
+)");
+  session.Press({" "});
+  ExpectTheMenu(session);
 }
 
 TEST(ResourceRounds, NoDescriptorOutlivesARound) {
@@ -59,7 +65,7 @@ TEST(ResourceRounds, NoDescriptorOutlivesARound) {
     Session session;
     for (int round = 1; round <= kRounds; ++round) {
       PlayRound(session, round);
-      if (HasFatalFailure()) return;
+      if (HasFailure()) return;
       if (round == 1) afterTheFirstRound = OpenDescriptors();
     }
     afterTheLastRound = OpenDescriptors();

@@ -18,6 +18,7 @@ using testing_support::Esc;
 using testing_support::ExpectRows;
 using testing_support::ExpectScreen;
 using testing_support::F10;
+using testing_support::Keys;
 using testing_support::Session;
 using testing_support::Up;
 
@@ -108,20 +109,22 @@ TEST(MainMenu, OtherKeysChangeNothingAndMakeNoSound) {
 TEST(MainMenu, ExitSaysGoodbye) {
   struct Way {
     const char* name;
-    std::string typed;
-    std::vector<platform::HostEvent> then;
+    Keys typed;
+    std::vector<platform::HostEvent> then;  // a request is not a key
   };
   const std::vector<Way> ways{
-      {"e", "e", {}},
-      {"E", "E", {}},
-      {"request at the menu", "", {testing_support::FarewellRequest()}},
-      {"request in a half-typed line", "g4", {testing_support::FarewellRequest()}},
-      {"request at a yes/no question", "g49\r16\r", {testing_support::FarewellRequest()}},
+      {"e", {"e"}, {}},
+      {"E", {"E"}, {}},
+      {"request at the menu", {}, {testing_support::FarewellRequest()}},
+      {"request in a half-typed line", {"g4"}, {testing_support::FarewellRequest()}},
+      {"request at a yes/no question",
+       {"g49", Enter, "16", Enter},
+       {testing_support::FarewellRequest()}},
   };
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);
     Session session;
-    if (!way.typed.empty()) session.Type(way.typed);
+    if (!way.typed.empty()) session.Press(way.typed);
     if (!way.then.empty()) session.Press(way.then);
     ASSERT_TRUE(session.Left());
     EXPECT_EQ(session.Exit().lastLine, "Goodbye and Good luck! Returning to system.");

@@ -21,6 +21,8 @@ const char* NameOf(NamedKey key) {
       return "End";
     case NamedKey::Delete:
       return "Delete";
+    case NamedKey::Insert:
+      return "Insert";
     case NamedKey::Up:
       return "Up";
     case NamedKey::Down:
@@ -37,6 +39,11 @@ const char* NameOf(NamedKey key) {
   return "?";
 }
 }  // namespace
+
+Keys operator+(Keys first, const Keys& then) {
+  first.insert(first.end(), then.begin(), then.end());
+  return first;
+}
 
 std::string Name(const KeyPress& key) {
   if (const auto* named = std::get_if<NamedKey>(&key)) return NameOf(*named);

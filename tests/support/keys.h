@@ -17,6 +17,7 @@ enum class NamedKey {
   Home,
   End,
   Delete,
+  Insert,
   Up,
   Down,
   F1,
@@ -33,6 +34,7 @@ inline constexpr NamedKey Right = NamedKey::Right;
 inline constexpr NamedKey Home = NamedKey::Home;
 inline constexpr NamedKey End = NamedKey::End;
 inline constexpr NamedKey Delete = NamedKey::Delete;
+inline constexpr NamedKey Insert = NamedKey::Insert;
 inline constexpr NamedKey Up = NamedKey::Up;
 inline constexpr NamedKey Down = NamedKey::Down;
 inline constexpr NamedKey F1 = NamedKey::F1;
@@ -44,6 +46,8 @@ inline constexpr NamedKey Break = NamedKey::Break;
 // Plain text is one key for each character in it.
 using KeyPress = std::variant<std::string, NamedKey>;
 using Keys = std::vector<KeyPress>;
+
+Keys operator+(Keys first, const Keys& then);
 
 // The key's name as a failure message shows it: "Enter", or the text quoted.
 std::string Name(const KeyPress& key);

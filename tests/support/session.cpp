@@ -55,12 +55,6 @@ void Session::Settle() {
   }
 }
 
-void Session::Type(std::string_view keys) {
-  std::vector<HostEvent> events;
-  for (char c : keys) events.push_back(Key(std::string(1, c)));
-  Press(events);
-}
-
 void Session::Press(const std::vector<HostEvent>& events) {
   host_.Type(events);
   Settle();
@@ -72,6 +66,7 @@ HostEvent EventOf(NamedKey key) {
   namespace keys = platform::keys;
   constexpr unsigned char kScanUp = 72;
   constexpr unsigned char kScanDown = 80;
+  constexpr unsigned char kScanInsert = 82;
   switch (key) {
     case NamedKey::Enter:
       return Key(std::string(1, keys::kEnter));
@@ -89,6 +84,8 @@ HostEvent EventOf(NamedKey key) {
       return ExtendedKey(keys::kScanEnd);
     case NamedKey::Delete:
       return ExtendedKey(keys::kScanDelete);
+    case NamedKey::Insert:
+      return ExtendedKey(kScanInsert);
     case NamedKey::Up:
       return ExtendedKey(kScanUp);
     case NamedKey::Down:
@@ -124,12 +121,8 @@ void Session::Press(const Keys& keys) {
   Press(EventsOf(keys));
 }
 
-void Session::PressDuringOutput(const std::vector<HostEvent>& events) {
-  host_.PressDuringOutput(events);
-}
-
 void Session::PressDuringOutput(const Keys& keys) {
-  PressDuringOutput(EventsOf(keys));
+  host_.PressDuringOutput(EventsOf(keys));
 }
 
 std::string Session::Row(int row) const {
@@ -182,11 +175,6 @@ testing::AssertionResult Converse(Session& session, const Steps& steps) {
 
 std::string Trimmed(const std::string& row) {
   return row.substr(0, row.find_last_not_of(' ') + 1);
-}
-
-std::string GameKeys(const std::string& highest, char lowest, const std::string& pick,
-                     char repeats) {
-  return "g" + highest + "\r" + lowest + pick + "\r" + repeats + "n";
 }
 
 Keys GameSetupKeys(const std::string& highest, char lowest, const std::string& pick, char repeats) {

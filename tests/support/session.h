@@ -27,7 +27,6 @@ platform::HostEvent ExtendedKey(unsigned char scanCode);
 platform::HostEvent BreakKey();
 platform::HostEvent FarewellRequest();
 platform::HostEvent Signal(int number);
-inline const platform::HostEvent kEnter = Key("\r");
 
 struct SessionOptions {
   int pages = 2;
@@ -41,16 +40,14 @@ class Session {
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
-  // Each character one key ("\r" is Enter), then runs to the next wait.
-  void Type(std::string_view keys);
+  // The keys, or host events that are not keys (a signal, a request to
+  // leave), then runs to the next wait.
   void Press(const std::vector<platform::HostEvent>& events);
   void Press(const Keys& keys);
   // A braced script of texts would also fit the events' iterator-pair
   // constructor; a list of keys is the better match.
   void Press(std::initializer_list<KeyPress> keys) { Press(Keys(keys)); }
-  void PressDuringOutput(const std::vector<platform::HostEvent>& events);
   void PressDuringOutput(const Keys& keys);
-  void PressDuringOutput(std::initializer_list<KeyPress> keys) { PressDuringOutput(Keys(keys)); }
 
   // The shown page, code page 437.
   std::string Row(int row) const;
@@ -84,9 +81,6 @@ std::string Trimmed(const std::string& row);
 
 // The keys of a game setup up to the wheel question: "g", the highest number,
 // the lowest (one key), the numbers per game, the repeats answer and no odds.
-std::string GameKeys(const std::string& highest, char lowest, const std::string& pick,
-                     char repeats);
-// The same keys as a key script.
 Keys GameSetupKeys(const std::string& highest, char lowest, const std::string& pick, char repeats);
 
 // The rows from `firstRow` on, or the whole screen, against a block such as
