@@ -35,8 +35,8 @@ void ReadHeading() {
 // a block at a time, and every block it reads is a step boundary, so a long
 // file without games still gives way to a break key.
 std::optional<std::string_view> NextGame() {
-  platform::InputChannel& file = RunState.inputChannel;
-  return Reading([&file]() -> std::optional<std::string_view> {
+  return Reading([]() -> std::optional<std::string_view> {
+    platform::InputChannel& file = RunState.inputChannel;
     if (!file.SkipLinesWithout('"')) return std::nullopt;
     return generate::GameOfLine(file.ReadLineInPlace());
   });
