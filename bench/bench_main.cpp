@@ -4,7 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <stdexcept>
 #include <vector>
@@ -16,7 +18,7 @@ namespace bench {
 
 namespace {
 
-constexpr int kStartUpPairs = 31;
+constexpr int kStartUpRounds = 31;
 constexpr int kTypicalRuns = 5;
 constexpr int kIdleRuns = 3;
 constexpr int kEchoRuns = 3;
@@ -103,40 +105,69 @@ void RequireStartScreen(const StartScreen& screen, const std::string& program) {
   }
 }
 
-// Every sample of the runs on the pseudo-terminal.
+// A binary of Tirvo; the two differ only in how the C++ runtime is linked.
+struct Build {
+  const char* name;
+  const char* path;
+};
+// Where the runtime's linking matters, both are measured, in turn with the reference.
+const Build kBuilds[] = {{"installed build (C++ runtime linked in)", TIRVO_INSTALLED},
+                         {"Debian package build (shared C++ runtime)", TIRVO_PACKAGED}};
+const Build& kInstalled = kBuilds[0];
+constexpr std::size_t kBuildCount = std::size(kBuilds);
+
+// The samples of the measures taken of each build and of the reference.
+struct ComparedSamples {
+  std::vector<double> startUp, bytes, peakKib, echo, keyProcessor;
+};
+
+// Every sample of the runs on the pseudo-terminal; those without a build are
+// of the installed build.
 struct TerminalSamples {
-  std::vector<double> tirvoStartUp, referenceStartUp, tirvoBytes, referenceBytes, referencePeaks;
-  std::vector<double> typicalBytes, typicalPeaks, hundredListingBytes;
+  std::array<ComparedSamples, kBuildCount> builds;
+  ComparedSamples reference;
+  std::vector<double> typicalBytes, hundredListingBytes;
   std::vector<double> idleMenu, idleLowestNumber, idleDevice, idlePause;
-  std::vector<double> tirvoEcho, referenceEcho, tirvoKeyProcessor, referenceKeyProcessor;
 };
 
 double Number(std::size_t value) {
   return static_cast<double>(value);
 }
 
+void AddStartScreen(ComparedSamples& samples, const StartScreen& screen) {
+  samples.startUp.push_back(Milliseconds(screen.startUp));
+  samples.bytes.push_back(Number(screen.bytes));
+}
+
+void AddKeyEcho(ComparedSamples& samples, const KeyEcho& echo) {
+  samples.echo.push_back(echo.latencyMilliseconds);
+  samples.keyProcessor.push_back(echo.processorMicrosecondsPerKey);
+}
+
 void SampleStartScreens(TerminalSamples& samples) {
-  Progress("start-up, Tirvo and the reference in turn");
-  for (int i = 0; i < kStartUpPairs; ++i) {
-    const StartScreen tirvo = MeasureStartScreen(TIRVO_BINARY, "e");
+  Progress("start-up, both builds and the reference in turn");
+  for (int i = 0; i < kStartUpRounds; ++i) {
+    for (std::size_t b = 0; b < kBuildCount; ++b) {
+      const StartScreen tirvo = MeasureStartScreen(kBuilds[b].path, "e");
+      RequireStartScreen(tirvo, std::string("Tirvo, ") + kBuilds[b].name + ",");
+      AddStartScreen(samples.builds[b], tirvo);
+    }
     const StartScreen reference = MeasureStartScreen(TIRVO_REFERENCE, "q");
-    RequireStartScreen(tirvo, "Tirvo");
     RequireStartScreen(reference, "the reference");
-    samples.tirvoStartUp.push_back(Milliseconds(tirvo.startUp));
-    samples.referenceStartUp.push_back(Milliseconds(reference.startUp));
-    samples.tirvoBytes.push_back(Number(tirvo.bytes));
-    samples.referenceBytes.push_back(Number(reference.bytes));
-    samples.referencePeaks.push_back(static_cast<double>(reference.peakKib));
+    AddStartScreen(samples.reference, reference);
+    samples.reference.peakKib.push_back(static_cast<double>(reference.peakKib));
   }
 }
 
 void SampleTypicalRuns(TerminalSamples& samples) {
-  Progress("the typical run and the 100-game listing");
+  Progress("the typical run of both builds and the 100-game listing");
   for (int i = 0; i < kTypicalRuns; ++i) {
-    const TypicalRun typical = RunTypicalRun(TIRVO_BINARY, 10);
-    const TypicalRun hundred = RunTypicalRun(TIRVO_BINARY, 100);
-    samples.typicalBytes.push_back(Number(typical.bytes));
-    samples.typicalPeaks.push_back(static_cast<double>(typical.peakKib));
+    for (std::size_t b = 0; b < kBuildCount; ++b) {
+      const TypicalRun typical = RunTypicalRun(kBuilds[b].path, 10);
+      samples.builds[b].peakKib.push_back(static_cast<double>(typical.peakKib));
+      if (&kBuilds[b] == &kInstalled) samples.typicalBytes.push_back(Number(typical.bytes));
+    }
+    const TypicalRun hundred = RunTypicalRun(kInstalled.path, 100);
     samples.hundredListingBytes.push_back(Number(hundred.listingBytes));
   }
 }
@@ -144,7 +175,7 @@ void SampleTypicalRuns(TerminalSamples& samples) {
 void SampleIdleTime(TerminalSamples& samples) {
   Progress("idle processor time, 5 s at each of four places");
   for (int i = 0; i < kIdleRuns; ++i) {
-    const Idle idle = MeasureIdle(TIRVO_BINARY);
+    const Idle idle = MeasureIdle(kInstalled.path);
     samples.idleMenu.push_back(idle.menu);
     samples.idleLowestNumber.push_back(idle.lowestNumber);
     samples.idleDevice.push_back(idle.device);
@@ -153,14 +184,12 @@ void SampleIdleTime(TerminalSamples& samples) {
 }
 
 void SampleKeyEcho(TerminalSamples& samples) {
-  Progress("key to echo at a line entry, Tirvo and the bare echo program in turn");
+  Progress("key to echo at a line entry, both builds and the bare echo program in turn");
   for (int i = 0; i < kEchoRuns; ++i) {
-    const KeyEcho tirvo = MeasureKeyEcho(TIRVO_BINARY, kEchoDigits);
-    const KeyEcho reference = MeasureReferenceKeyEcho(TIRVO_REFERENCE_ECHO, kEchoDigits);
-    samples.tirvoEcho.push_back(tirvo.latencyMilliseconds);
-    samples.referenceEcho.push_back(reference.latencyMilliseconds);
-    samples.tirvoKeyProcessor.push_back(tirvo.processorMicrosecondsPerKey);
-    samples.referenceKeyProcessor.push_back(reference.processorMicrosecondsPerKey);
+    for (std::size_t b = 0; b < kBuildCount; ++b) {
+      AddKeyEcho(samples.builds[b], MeasureKeyEcho(kBuilds[b].path, kEchoDigits));
+    }
+    AddKeyEcho(samples.reference, MeasureReferenceKeyEcho(TIRVO_REFERENCE_ECHO, kEchoDigits));
   }
 }
 
@@ -174,31 +203,43 @@ TableRow IdleRow(const std::string& place, const std::vector<double>& samples) {
           Verdict(value < 1)};
 }
 
+// One row for each build, each against the same reference.
+void AddPerBuild(std::vector<TableRow>& rows, const TerminalSamples& s, const std::string& measure,
+                 std::vector<double> ComparedSamples::*samples, int decimals,
+                 const std::string& unit, double goal) {
+  const double reference = Median(s.reference.*samples);
+  for (std::size_t b = 0; b < kBuildCount; ++b) {
+    rows.push_back(Compared(measure + ", " + kBuilds[b].name,
+                            {Median(s.builds[b].*samples), reference}, decimals, unit, goal));
+  }
+}
+
 std::vector<TableRow> TerminalRows() {
   TerminalSamples s;
   SampleStartScreens(s);
   SampleTypicalRuns(s);
   SampleIdleTime(s);
   SampleKeyEcho(s);
-  return {
-      Compared("Start-up to the complete start screen",
-               {Median(s.tirvoStartUp), Median(s.referenceStartUp)}, 2, " ms", 1.25),
-      Compared("Bytes to the terminal: start screen",
-               {Median(s.tirvoBytes), Median(s.referenceBytes)}, 0, " B", 1.1),
-      Alone("Bytes to the terminal: typical run", Fixed(Median(s.typicalBytes), 0) + " B"),
-      Alone("Bytes to the terminal: 100-game listing",
-            Fixed(Median(s.hundredListingBytes), 0) + " B"),
-      IdleRow("main menu", s.idleMenu),
-      IdleRow("lowest-number question", s.idleLowestNumber),
-      IdleRow("device question", s.idleDevice),
-      IdleRow("pause", s.idlePause),
-      Compared("Peak resident memory: typical run",
-               {Median(s.typicalPeaks), Median(s.referencePeaks)}, 0, " KiB", 1.15),
-      Compared("Key to echo at a line entry, median latency",
-               {Median(s.tirvoEcho), Median(s.referenceEcho)}, 3, " ms", 1.25),
-      Compared("Key to echo at a line entry, processor time per key",
-               {Median(s.tirvoKeyProcessor), Median(s.referenceKeyProcessor)}, 1, " µs", 2),
-  };
+  std::vector<TableRow> rows;
+  AddPerBuild(rows, s, "Start-up to the complete start screen", &ComparedSamples::startUp, 2, " ms",
+              1.25);
+  AddPerBuild(rows, s, "Bytes to the terminal: start screen", &ComparedSamples::bytes, 0, " B",
+              1.1);
+  rows.push_back(
+      Alone("Bytes to the terminal: typical run", Fixed(Median(s.typicalBytes), 0) + " B"));
+  rows.push_back(Alone("Bytes to the terminal: 100-game listing",
+                       Fixed(Median(s.hundredListingBytes), 0) + " B"));
+  rows.push_back(IdleRow("main menu", s.idleMenu));
+  rows.push_back(IdleRow("lowest-number question", s.idleLowestNumber));
+  rows.push_back(IdleRow("device question", s.idleDevice));
+  rows.push_back(IdleRow("pause", s.idlePause));
+  AddPerBuild(rows, s, "Peak resident memory: typical run", &ComparedSamples::peakKib, 0, " KiB",
+              1.15);
+  AddPerBuild(rows, s, "Key to echo at a line entry, median latency", &ComparedSamples::echo, 3,
+              " ms", 1.25);
+  AddPerBuild(rows, s, "Key to echo at a line entry, processor time per key",
+              &ComparedSamples::keyProcessor, 1, " µs", 2);
+  return rows;
 }
 
 std::vector<TableRow> InProcessRows(const MedianCollector& collector) {
@@ -262,9 +303,9 @@ std::vector<TableRow> GoalRows(const MedianCollector& collector) {
   return rows;
 }
 
-void PrintMemoryBreakdown(const MemoryBreakdown& memory) {
-  std::cout << "\nResident memory of " << memory.binary << " at the main menu, " << memory.totalKib
-            << " KiB, by mapping (C++ runtime "
+void PrintMemoryBreakdown(const Build& build, const MemoryBreakdown& memory) {
+  std::cout << "\nResident memory of the " << build.name << ", " << memory.binary
+            << ", at the main menu, " << memory.totalKib << " KiB, by mapping (C++ runtime "
             << (memory.cxxRuntimeShared ? "loaded from libstdc++.so" : "linked into the binary")
             << "):";
   const char* separator = " ";
@@ -289,9 +330,13 @@ int main(int argc, char** argv) {
     for (const auto& more : {bench::GoalRows(collector), bench::InProcessRows(collector)}) {
       rows.insert(rows.end(), more.begin(), more.end());
     }
-    std::cout << "Measured on: " << bench::MachineDescription() << "\n\n";
+    std::cout << "Measured on: " << bench::MachineDescription() << "\n"
+              << "Rows that name no build: on the terminal, the " << bench::kInstalled.name
+              << "; in process, the code linked into the benchmark itself.\n\n";
     bench::PrintTable(rows);
-    bench::PrintMemoryBreakdown(bench::MeasureMenuMemory(TIRVO_BINARY));
+    for (const bench::Build& build : bench::kBuilds) {
+      bench::PrintMemoryBreakdown(build, bench::MeasureMenuMemory(build.path));
+    }
   } catch (const std::exception& error) {
     std::cerr << "bench: " << error.what() << "\n";
     return 1;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 
@@ -69,8 +70,11 @@ std::string MachineDescription() {
   cpu_set_t usable;
   CPU_ZERO(&usable);
   sched_getaffinity(0, sizeof usable, &usable);
+  std::array<double, 3> load{};
+  getloadavg(load.data(), static_cast<int>(load.size()));
   return "nproc " + std::to_string(CPU_COUNT(&usable)) + ", " + CpuModel() + ", Linux " +
-         system.release;
+         system.release + ", load average " + Fixed(load[0], 2) + " " + Fixed(load[1], 2) + " " +
+         Fixed(load[2], 2);
 }
 
 }  // namespace bench

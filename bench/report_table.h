@@ -21,7 +21,7 @@ void PrintTable(const std::vector<TableRow>& rows);
 std::string Fixed(double value, int decimals);
 std::string Verdict(bool met);
 
-// The machine the figures were measured on, one line.
+// The machine the figures were measured on and its load averages, one line.
 std::string MachineDescription();
 
 }  // namespace bench

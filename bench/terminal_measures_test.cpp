@@ -42,14 +42,15 @@ TEST_P(StartScreenMeasure, RebuildsTheGoldenStartScreenInYellowOnBlue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, StartScreenMeasure,
-                         testing::Values(Program{"Tirvo", TIRVO_BINARY, "e"},
+                         testing::Values(Program{"Installed", TIRVO_INSTALLED, "e"},
+                                         Program{"Packaged", TIRVO_PACKAGED, "e"},
                                          Program{"Reference", TIRVO_REFERENCE, "q"}),
                          [](const testing::TestParamInfo<Program>& program) {
                            return std::string(program.param.name);
                          });
 
 TEST(TypicalRunMeasure, GoesAllTheWayAndSavesTheTenGames) {
-  const TypicalRun run = RunTypicalRun(TIRVO_BINARY, 10);
+  const TypicalRun run = RunTypicalRun(TIRVO_INSTALLED, 10);
   std::istringstream lines(run.savedFile);
   std::vector<std::string> saved;
   for (std::string line; std::getline(lines, line);) saved.push_back(line);
@@ -62,29 +63,39 @@ TEST(TypicalRunMeasure, GoesAllTheWayAndSavesTheTenGames) {
 }
 
 // The measure itself waits for every echo and every erasure it counts.
-TEST(KeyEchoMeasure, SeesEachDigitEchoedAndTakenBackByBothPrograms) {
-  for (const KeyEcho echo :
-       {MeasureKeyEcho(TIRVO_BINARY, 5), MeasureReferenceKeyEcho(TIRVO_REFERENCE_ECHO, 5)}) {
+TEST(KeyEchoMeasure, SeesEachDigitEchoedAndTakenBackByEveryProgram) {
+  for (const KeyEcho echo : {MeasureKeyEcho(TIRVO_INSTALLED, 5), MeasureKeyEcho(TIRVO_PACKAGED, 5),
+                             MeasureReferenceKeyEcho(TIRVO_REFERENCE_ECHO, 5)}) {
     EXPECT_GT(echo.latencyMilliseconds, 0);
     EXPECT_GT(echo.processorMicrosecondsPerKey, 0);
   }
 }
 
-TEST(MenuMemoryMeasure, AccountsEveryResidentKibToAMapping) {
-  const MemoryBreakdown memory = MeasureMenuMemory(TIRVO_BINARY);
-  EXPECT_EQ(memory.binary, std::filesystem::canonical(TIRVO_BINARY).string());
-  long sum = 0;
-  bool binary = false;
-  bool libstdcxx = false;
-  for (const auto& [name, kib] : memory.kibByMapping) {
-    sum += kib;
-    binary = binary || (name == "the binary" && kib > 0);
-    libstdcxx = libstdcxx || name == "libstdc++";
+struct Build {
+  const char* path;
+  bool runtimeShared;
+};
+
+// Each build is accounted in full, and is linked as its row in the table says.
+TEST(MenuMemoryMeasure, AccountsEveryResidentKibAndSeesHowTheRuntimeIsLinked) {
+  for (const Build build : {Build{TIRVO_INSTALLED, false}, Build{TIRVO_PACKAGED, true}}) {
+    SCOPED_TRACE(build.path);
+    const MemoryBreakdown memory = MeasureMenuMemory(build.path);
+    EXPECT_EQ(memory.binary, std::filesystem::canonical(build.path).string());
+    long sum = 0;
+    bool binary = false;
+    bool libstdcxx = false;
+    for (const auto& [name, kib] : memory.kibByMapping) {
+      sum += kib;
+      binary = binary || (name == "the binary" && kib > 0);
+      libstdcxx = libstdcxx || name == "libstdc++";
+    }
+    EXPECT_TRUE(binary);
+    EXPECT_GT(memory.totalKib, 0);
+    EXPECT_EQ(sum, memory.totalKib);
+    EXPECT_EQ(memory.cxxRuntimeShared, build.runtimeShared);
+    EXPECT_EQ(libstdcxx, build.runtimeShared);
   }
-  EXPECT_TRUE(binary);
-  EXPECT_GT(memory.totalKib, 0);
-  EXPECT_EQ(sum, memory.totalKib);
-  EXPECT_EQ(memory.cxxRuntimeShared, libstdcxx);
 }
 
 }  // namespace
