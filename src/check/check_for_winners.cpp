@@ -36,9 +36,10 @@ void WriteHeader() {
 
 void WriteMatchLine(std::string_view game, const WinningFields& winning) {
   const float matches = static_cast<float>(winning.CountIn(game));
-  RunState.outputChannel.Write(console::CentreText(" " + std::string(game) + " " +
-                                                   std::string(6, ' ') +
-                                                   console::NumberText(matches) + " Matches"));
+  // Appended piece by piece: g++ at -O3 misreads "text" + string as overlapping.
+  std::string line(1, ' ');
+  line.append(game).append(7, ' ').append(console::NumberText(matches)).append(" Matches");
+  RunState.outputChannel.Write(console::CentreText(line));
   RunState.outputChannel.EndLine();
   generate::PauseIfKeyPressed();
 }
