@@ -249,7 +249,8 @@ void ExpectMatchLines(const Rows& screen, const std::vector<std::string>& fileLi
   for (std::size_t game = 0; game < kGames; ++game) {
     const std::string row = RightTrimmed(*(checking + 2 + static_cast<long>(game)));
     const std::vector<int> numbers = Numbers(fileLines[game + 1]);
-    const std::string count = " " + std::to_string(Matches(numbers, winning)) + " Matches";
+    std::string count(1, ' ');
+    count.append(std::to_string(Matches(numbers, winning))).append(" Matches");
     ASSERT_GE(row.size(), count.size()) << Dump(screen);
     EXPECT_EQ(row.substr(row.size() - count.size()), count) << "game " << game + 1 << ": " << row;
   }

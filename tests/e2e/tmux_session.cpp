@@ -38,7 +38,7 @@ std::string WrapperScript(const std::string& directory, const std::vector<std::s
                           const std::vector<std::string>& arguments = {},
                           const std::string& limit = "", bool ownSession = false) {
   std::string words;
-  for (const std::string& argument : arguments) words += " " + Quoted(argument);
+  for (const std::string& argument : arguments) words.append(" ").append(Quoted(argument));
   std::string assignments;
   for (const std::string& variable : environment) {
     const std::size_t equals = variable.find('=');

@@ -296,7 +296,8 @@ TEST(LineEntry, AnInsertThatGrowsTheLineAtTheBottomScrollsThePage) {
   std::vector<std::string> texts;
   Session session = Start(TextDialogue(texts));
   session.Press({"g"});
-  for (int row = 1; row <= 23; ++row) session.Press({"r" + std::to_string(row), Enter});
+  for (int row = 1; row <= 23; ++row)
+    session.Press({std::string("r").append(std::to_string(row)), Enter});
   // From row 24 two full rows: the page scrolled once, the cursor waits
   // after column 80.
   const std::string kTwoRows = kLong + std::string(60, 'w');
@@ -323,7 +324,7 @@ x^345678901234567890123456789012345678901234567890123456789012345678901234567890
                                                                                 |
 )");
   session.Press({Enter, "end", Enter});
-  EXPECT_EQ(texts[23], "x" + kTwoRows.substr(2));
+  EXPECT_EQ(texts[23], std::string("x").append(kTwoRows, 2));
 }
 
 TEST(LineEntry, TheLongestLineRefusesInsertsToo) {
@@ -337,7 +338,7 @@ TEST(LineEntry, TheLongestLineRefusesInsertsToo) {
   // Room made by a deletion takes one character again.
   session.Press({Home, Delete, "x"});
   session.Press({Enter, "end", Enter});
-  EXPECT_EQ(texts[0], "x" + std::string(254, '7'));
+  EXPECT_EQ(texts[0], std::string("x").append(254, '7'));
 }
 
 TEST(LineEntry, TheStayingFormEndsRightAfterAnEditedLine) {

@@ -266,9 +266,11 @@ std::string TextOf(const std::vector<HostEvent>& events) {
     if (event.kind == HostEvent::Kind::breakKey) {
       text += "<break>";
     } else if (platform::keys::IsExtended(event.key)) {
-      text += "<extended " + std::to_string(static_cast<unsigned char>(event.key[1])) + ">";
+      text.append("<extended ")
+          .append(std::to_string(static_cast<unsigned char>(event.key[1])))
+          .append(">");
     } else if (static_cast<unsigned char>(event.key[0]) < ' ') {
-      text += "<" + std::to_string(static_cast<unsigned char>(event.key[0])) + ">";
+      text.append("<").append(std::to_string(static_cast<unsigned char>(event.key[0]))).append(">");
     } else {
       text += event.key;
     }

@@ -52,7 +52,7 @@ std::string Name(const KeyPress& key) {
 
 std::string Names(const Keys& keys) {
   std::string names;
-  for (const KeyPress& key : keys) names += (names.empty() ? "" : " ") + Name(key);
+  for (const KeyPress& key : keys) names.append(names.empty() ? "" : " ").append(Name(key));
   return names;
 }
 
