@@ -42,7 +42,7 @@ std::string Reason(int code) {
     case kBadFileNameSyntax:
       return "the name is too long for the system";
     case kDiskFull:
-      return "the disk or the quota is full";
+      return "there is no room left for it";
     case kDeviceIoError:
       return "the disk reported an error";
     case kTooManyFiles:

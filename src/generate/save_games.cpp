@@ -24,12 +24,23 @@ std::optional<std::string> EnterName() {
                                        platform::EntryForm::normal);
 }
 
+// From column 20 the line may wrap onto row 11, but row 12 is the
+// completion's: a longer name is shortened from the left.
+std::string SavingLine() {
+  static constexpr std::string_view kLead = "Saving your numbers to ";
+  static constexpr std::string_view kEnding = ". Please wait.";
+  constexpr std::size_t kRoom =
+      2 * platform::TextScreen::kColumns - 19 - kLead.size() - kEnding.size();
+  return std::string(kLead) + console::ShortenedFromLeft(RunState.fileName, kRoom) +
+         std::string(kEnding);
+}
+
 void WriteGames() {
   platform::OutputChannel& file = RunState.outputChannel;
   file.OpenFile(RunState.fileName);
   console::ClearPage();
   console::Locate(10, 20);
-  console::PrintLine("Saving your numbers to " + RunState.fileName + ". Please wait.");
+  console::PrintLine(SavingLine());
   console::Locate(24, 80);
   file.Write(HeadingLine(GameSetup.highest, GameSetup.pickCount));
   file.EndLine();

@@ -352,7 +352,7 @@ TEST_F(Limited, AFileSizeLimitIsAFailedSaveWithNothingLeftBehind) {
   // are still there, and nothing of the failed save is.
   session.SendKeys({"Enter"});
   ASSERT_TRUE(
-      session.WaitForText("Cannot save to TIRVO.DTA: the disk or the quota is full. "
+      session.WaitForText("Cannot save to TIRVO.DTA: there is no room left for it. "
                           "Select again."))
       << Dump(session.Screen());
   EXPECT_EQ(TemporaryFiles(session.Directory()), std::vector<std::string>{});

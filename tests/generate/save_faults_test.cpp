@@ -137,9 +137,9 @@ TEST(SaveFaults, AFailingSaveIsSaidAndTheNameAskedAgainTheOldFileKept) {
   };
   const Case cases[] = {
       {"disk full", [](platform::SystemCalls& calls) { calls.write = FailingWrite; }, ENOSPC,
-       "the disk or the quota is full"},
+       "there is no room left for it"},
       {"quota", [](platform::SystemCalls& calls) { calls.write = FailingWrite; }, EDQUOT,
-       "the disk or the quota is full"},
+       "there is no room left for it"},
       {"write error", [](platform::SystemCalls& calls) { calls.write = FailingWrite; }, EIO,
        "the disk reported an error"},
       {"sync error", [](platform::SystemCalls& calls) { calls.fsync = FailingSync; }, EIO,
@@ -158,7 +158,7 @@ TEST(SaveFaults, AFailingSaveIsSaidAndTheNameAskedAgainTheOldFileKept) {
        "the disk reported an error"},
       {"in place, disk full",
        [](platform::SystemCalls& calls) { calls.fallocate = FailingReserve; }, ENOSPC,
-       "the disk or the quota is full", true},
+       "there is no room left for it", true},
   };
   for (const Case& c : cases) {
     Session session;
@@ -255,6 +255,23 @@ TEST(SaveFaults, AReadOnlyDirectoryRefusesTheSave) {
   const std::string message = "Cannot save to locked/x.dta: permission is denied. Select again.";
   ExpectAskedAgain(session, message, "read-only");
   ExpectAGoodNameSaves(session, games, message, "read-only");
+}
+
+// Row 12 is the completion's: a name that would run past row 11 is shortened
+// from the left in the line that says the save is under way.
+TEST(SaveGames, ANameLongerThanTwoRowsIsShortenedWhileSaving) {
+  Session session;
+  const std::string games = GenerateAndSaveOnce(session);
+  const std::string folder(60, 'd');
+  fs::create_directory(session.Directory() / folder);
+  const std::string name = folder + "/" + std::string(40, 'g') + ".dta";
+  session.Press({"s", name, Enter});
+  EXPECT_EQ(Contents(session.Directory() / name), games);
+  ExpectRows(session, 10, R"(
+                   Saving your numbers to ...ddddddddddddddddddddddddddddddddddd|
+ddddddddddddddddddddd/gggggggggggggggggggggggggggggggggggggggg.dta. Please wait.|
+                                Save completed.                                 |
+)");
 }
 
 TEST(SaveGames, EscOnAnEmptyNameGoesBackToTheResultsMenuWithTheGames) {
