@@ -67,6 +67,9 @@ std::optional<HostEvent> EventForCharacter(wint_t character) {
   }
   std::optional<std::uint8_t> code = cp437::FromUnicode(static_cast<char32_t>(character));
   if (!code) return std::nullopt;
+  // The code page draws the control codes as glyphs (a heart for 3): typed,
+  // such a glyph is a character, never the control it stands for.
+  if (character >= 0x80 && (*code < ' ' || *code == 127)) return std::nullopt;
   return Key(std::string(1, static_cast<char>(*code)));
 }
 

@@ -102,6 +102,10 @@ TEST(TerminalKeys, CharactersTheCodePageLacksAndStrayCodesAreDropped) {
       {"beyond Unicode", Char(0x110000), kNothing},
       {"WEOF", {OK, WEOF}, kNothing},
       {"NUL: extended keys come from key sequences only", Char(0), kNothing},
+      // The glyphs the code page draws for control codes are no controls.
+      {"a heart, drawn for code 3, is no break key", Char(U'\u2665'), kNothing},
+      {"a smiling face, drawn for code 1", Char(U'\u263A'), kNothing},
+      {"a house, drawn for code 127", Char(U'\u2302'), kNothing},
   });
 }
 
