@@ -127,7 +127,7 @@ struct TerminalSamples {
   std::array<ComparedSamples, kBuildCount> builds;
   ComparedSamples reference;
   std::vector<double> typicalBytes, hundredListingBytes;
-  std::vector<double> idleMenu, idleLowestNumber, idleDevice, idlePause;
+  std::vector<double> idleMenu, idleLowestNumber, idleDevice, idlePause, idlePrinter;
 };
 
 double Number(std::size_t value) {
@@ -173,13 +173,14 @@ void SampleTypicalRuns(TerminalSamples& samples) {
 }
 
 void SampleIdleTime(TerminalSamples& samples) {
-  Progress("idle processor time, 5 s at each of four places");
+  Progress("idle processor time, 5 s at each of five places");
   for (int i = 0; i < kIdleRuns; ++i) {
     const Idle idle = MeasureIdle(kInstalled.path);
     samples.idleMenu.push_back(idle.menu);
     samples.idleLowestNumber.push_back(idle.lowestNumber);
     samples.idleDevice.push_back(idle.device);
     samples.idlePause.push_back(idle.pause);
+    samples.idlePrinter.push_back(MeasureIdleWhileLpWorks(kInstalled.path));
   }
 }
 
@@ -233,6 +234,7 @@ std::vector<TableRow> TerminalRows() {
   rows.push_back(IdleRow("lowest-number question", s.idleLowestNumber));
   rows.push_back(IdleRow("device question", s.idleDevice));
   rows.push_back(IdleRow("pause", s.idlePause));
+  rows.push_back(IdleRow("waiting for lp", s.idlePrinter));
   AddPerBuild(rows, s, "Peak resident memory: typical run", &ComparedSamples::peakKib, 0, " KiB",
               1.15);
   AddPerBuild(rows, s, "Key to echo at a line entry, median latency", &ComparedSamples::echo, 3,

@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -28,17 +29,22 @@ std::string Failed(const std::string& what) {
   return what + ": " + std::strerror(errno);
 }
 
-// The caller's environment with the terminal type and locale fixed, and
-// nothing that would make the program size itself other than by the pty.
-std::vector<std::string> ProgramEnvironment() {
+std::string NameOf(const std::string& variable) {
+  return variable.substr(0, variable.find('='));
+}
+
+// The caller's environment with the terminal type and locale fixed, the
+// `settings` in place of the caller's, and nothing that would make the
+// program size itself other than by the pty.
+std::vector<std::string> ProgramEnvironment(const std::vector<std::string>& settings) {
   std::vector<std::string> result{"TERM=xterm-256color", "LC_ALL=C.UTF-8"};
+  result.insert(result.end(), settings.begin(), settings.end());
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string variable = *entry;
-    const std::string name = variable.substr(0, variable.find('='));
-    if (name != "TERM" && name != "LC_ALL" && name != "LINES" && name != "COLUMNS" &&
-        name != "TMUX") {
-      result.push_back(variable);
-    }
+    const std::string name = NameOf(variable);
+    const bool set = std::any_of(result.begin(), result.end(),
+                                 [&name](const std::string& kept) { return NameOf(kept) == name; });
+    if (!set && name != "LINES" && name != "COLUMNS" && name != "TMUX") result.push_back(variable);
   }
   return result;
 }
@@ -68,7 +74,8 @@ std::vector<std::string> ProgramEnvironment() {
 
 }  // namespace
 
-PtySession::PtySession(const std::string& program, const std::string& directory) {
+PtySession::PtySession(const std::string& program, const std::string& directory,
+                       const std::vector<std::string>& settings) {
   master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) {
     throw std::runtime_error(Failed("pseudo-terminal"));
@@ -80,7 +87,7 @@ PtySession::PtySession(const std::string& program, const std::string& directory)
   ioctl(master_, TIOCSWINSZ, &size);
   int startPipe[2];
   if (pipe2(startPipe, O_CLOEXEC) != 0) throw std::runtime_error(Failed("pipe"));
-  std::vector<std::string> environment = ProgramEnvironment();
+  std::vector<std::string> environment = ProgramEnvironment(settings);
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error(Failed("fork"));
   if (pid_ == 0) BecomeProgram(slaveName, program, directory, startPipe[1], environment);

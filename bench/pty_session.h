@@ -23,8 +23,10 @@ class PtySession {
   static constexpr int kColumns = 80;
   static constexpr milliseconds kPatience{10000};
 
-  // Starts `program` (a path) with `directory` as its working directory.
-  PtySession(const std::string& program, const std::string& directory);
+  // Starts `program` (a path) with `directory` as its working directory;
+  // `settings` ("NAME=value") replace the caller's variables of those names.
+  PtySession(const std::string& program, const std::string& directory,
+             const std::vector<std::string>& settings = {});
   ~PtySession();
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;

@@ -1,6 +1,7 @@
 #include "terminal_measures.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -234,6 +235,29 @@ TypicalRun RunTypicalRun(const std::string& tirvo, int games) {
   result.bytes = session.BytesRead();
   result.savedFile = ReadFile(directory.Path() / "TIRVO.DTA");
   return result;
+}
+
+double MeasureIdleWhileLpWorks(const std::string& tirvo) {
+  TemporaryDirectory directory;
+  const std::filesystem::path bin = directory.Path() / "bin";
+  std::filesystem::create_directory(bin);
+  // Takes the whole job, then keeps the program waiting for longer than the
+  // measure lasts, but less than the program's patience with a spooler.
+  std::ofstream(bin / "lp") << "#!/bin/sh\ncat > /dev/null\nexec sleep 8\n";
+  std::filesystem::permissions(bin / "lp", std::filesystem::perms::owner_all);
+  const char* path = std::getenv("PATH");
+  PtySession session(tirvo, directory.Path().string(),
+                     {"PATH=" + bin.string() + ":" + (path != nullptr ? path : "")});
+  const std::vector<Step> steps = TypicalSteps(10);
+  for (std::size_t i = 0; i < kDevice; ++i) {
+    session.WaitForText(steps[i].waitFor);
+    session.Type(steps[i].keys);
+  }
+  session.WaitForText(steps[kDevice].waitFor);
+  session.Type("p");
+  const double idle = IdleMillisecondsPerSecond(session);
+  RunSteps(session, {steps.begin() + kPause, steps.end()}, [](std::size_t) {});
+  return idle;
 }
 
 Idle MeasureIdle(const std::string& tirvo) {

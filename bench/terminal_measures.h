@@ -41,6 +41,8 @@ struct Idle {
   double pause;
 };
 Idle MeasureIdle(const std::string& tirvo);
+// The same while a printed listing waits for an `lp` that takes its time.
+double MeasureIdleWhileLpWorks(const std::string& tirvo);
 
 // A key typed at a line entry and its echo: single digits, each followed,
 // once it shows, by a backspace that takes it back.
