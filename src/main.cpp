@@ -1,5 +1,20 @@
 // Tirvo: opens the terminal, runs the program, gives the terminal back and
 // leaves the program's last line in the shell.
+//
+// The process-wide variables, and why each is one:
+// - platform::ThePc(): the PC in use, installed for a run by PcInUse; one
+//   machine, as the program has one screen and one keyboard.
+// - platform::TheSystemCalls(): the system calls the channels make,
+//   replaceable as a whole so that tests can make them fail.
+// - console::RunState, setup::GameSetup: the run-wide values every dialogue
+//   reads and writes; a restart resets both.
+// - generate::RandomSource: the random state, which lives through restarts.
+// - the banner reader (shell/banner_text.cpp): the start screen's texts are
+//   read in order, and the menu sets the reader back.
+// - the spooler's jobs left running (platform/spooler.cpp): an lp left to
+//   finish after a break outlives its job, and is reaped later.
+// - the signal handlers' state (platform/terminal/signal_watch.cpp): a
+//   handler can reach nothing else.
 
 #include <unistd.h>
 
