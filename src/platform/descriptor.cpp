@@ -1,5 +1,7 @@
 #include "platform/descriptor.h"
 
+#include <cerrno>
+
 #include "platform/system_calls.h"
 
 namespace platform {
@@ -18,7 +20,9 @@ Descriptor& Descriptor::operator=(Descriptor&& other) noexcept {
 
 int Descriptor::Close() {
   if (fd_ < 0) return 0;
-  return TheSystemCalls().close(std::exchange(fd_, -1));
+  // Linux frees the descriptor even when a signal interrupts the close.
+  if (TheSystemCalls().close(std::exchange(fd_, -1)) != 0 && errno != EINTR) return -1;
+  return 0;
 }
 
 }  // namespace platform

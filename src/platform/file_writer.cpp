@@ -32,11 +32,15 @@ SystemCalls& Calls() {
   return TheSystemCalls();
 }
 
-// What a plain create would give a new file: 0666 less the umask.
-mode_t CreationMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
+// A call again while a signal interrupts it: the signals that end the
+// program are caught without SA_RESTART, and unwind at the next step.
+template <typename Call>
+int Retried(Call call) {
+  int result;
+  do {
+    result = call();
+  } while (result != 0 && errno == EINTR);
+  return result;
 }
 
 bool CannotCreateBeside(int error) {
@@ -155,9 +159,11 @@ int FileWriter::OpenForReplacing(const struct stat& old) {
     if (old_ && CannotCreateBeside(error)) return inPlace_ = true, 0;
     return CodeFor(error);
   }
-  const mode_t mode = old_ ? (old.st_mode & 0777) : CreationMode();
-  if (Calls().fchmod(new_.Get(), mode) != 0) return CodeFor(errno);
-  if (old_ && !KeepsOldProtection(old)) {
+  // A replacement takes the old file's mode; a new file keeps what its
+  // creation gave it, the umask or the directory's default ACL applied.
+  if (!old_) return 0;
+  if (Calls().fchmod(new_.Get(), old.st_mode & 0777) != 0) return CodeFor(errno);
+  if (!KeepsOldProtection(old)) {
     DiscardNew();
     inPlace_ = true;
   }
@@ -168,8 +174,8 @@ int FileWriter::OpenForReplacing(const struct stat& old) {
 // errno of the failure, or 0.
 int FileWriter::CreateNew() {
   if (CanNameUnnamedFiles()) {
-    new_ =
-        Descriptor(Calls().openat(directory_.Get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+    new_ = Descriptor(
+        Calls().openat(directory_.Get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, NewFileMode()));
     if (new_) return 0;
     if (errno != EOPNOTSUPP && errno != EISDIR) return errno;
   }
@@ -182,7 +188,8 @@ int FileWriter::CreateNamed() {
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     const std::string name = NewName();
     Descriptor file(Calls().openat(directory_.Get(), name.c_str(),
-                                   O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600));
+                                   O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC,
+                                   NewFileMode()));
     if (!file && errno == EEXIST) continue;
     if (!file) return errno;
     // Taken for a leftover by another save before the lock was ours.
@@ -231,7 +238,7 @@ int FileWriter::Commit() {
 
 int FileWriter::WriteNew() {
   if (int code = Flush()) return code;
-  if (Calls().fsync(new_.Get()) != 0) return CodeFor(errno);
+  if (Retried([&] { return Calls().fsync(new_.Get()); }) != 0) return CodeFor(errno);
   return replaced_ ? 0 : ReplaceOld();
 }
 
@@ -272,7 +279,8 @@ int FileWriter::ReplaceOld() {
   old_.Close();
   // The save is complete; only whether the new name is on disk yet may be in
   // doubt. Some file systems cannot sync a directory at all.
-  durable_ = syncable_ && (Calls().fsync(directory_.Get()) == 0 || errno == EINVAL);
+  durable_ = syncable_ &&
+             (Retried([&] { return Calls().fsync(directory_.Get()); }) == 0 || errno == EINVAL);
   return 0;
 }
 
@@ -283,10 +291,11 @@ int FileWriter::WriteInPlace() {
   const auto size = static_cast<off_t>(content_.size());
   struct stat before {};
   if (Calls().fstat(fd, &before) != 0) return CodeFor(errno);
-  if (size > 0 && Calls().fallocate(fd, 0, size) != 0 && !CannotReserve(errno)) {
+  if (size > 0 && Retried([&] { return Calls().fallocate(fd, 0, size); }) != 0 &&
+      !CannotReserve(errno)) {
     const int error = errno;
     // A reservation that failed half way may have grown the file.
-    if (Calls().ftruncate(fd, before.st_size) != 0) damaged_ = true;
+    if (Retried([&] { return Calls().ftruncate(fd, before.st_size); }) != 0) damaged_ = true;
     return CodeFor(error);
   }
   std::size_t done = 0;
@@ -298,9 +307,15 @@ int FileWriter::WriteInPlace() {
     if (written == 0) return Damaging(EIO);
     done += static_cast<std::size_t>(written);
   }
-  if (Calls().ftruncate(fd, size) != 0) return Damaging(errno);
-  if (Calls().fsync(fd) != 0) return Damaging(errno);
+  if (Retried([&] { return Calls().ftruncate(fd, size); }) != 0) return Damaging(errno);
+  if (Retried([&] { return Calls().fsync(fd); }) != 0) return Damaging(errno);
   return 0;
+}
+
+// A replacement is born private and then given the old file's mode; a new
+// file asks for what a plain create asks for.
+mode_t FileWriter::NewFileMode() const {
+  return old_ ? 0600 : 0666;
 }
 
 int FileWriter::Damaging(int error) {
@@ -319,8 +334,9 @@ int FileWriter::Close() {
   if (uncommitted_) {
     if (int code = Commit()) return code;
   }
-  Descriptor& written = inPlace_ ? old_ : new_;
-  return written.Close() != 0 ? CodeFor(errno) : 0;
+  // The commit synced every byte: what the close says no longer concerns them.
+  (inPlace_ ? old_ : new_).Close();
+  return 0;
 }
 
 }  // namespace platform

@@ -58,6 +58,7 @@ class FileWriter {
   int ReplaceOld();
   int WriteInPlace();
   int Damaging(int error);
+  mode_t NewFileMode() const;
   void DiscardNew();
 
   Descriptor directory_;  // holds the file; readable where syncable_

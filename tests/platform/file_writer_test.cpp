@@ -430,6 +430,75 @@ TEST_F(FileWriterTest, AReplacedFileKeepsItsAclAndAttributes) {
   EXPECT_EQ(Shell("getfacl -cp " + PathOf("plain.dta")), "user::rw-\ngroup::---\nother::---\n\n");
 }
 
+// A new file is created as a plain create makes one: the umask, or the
+// directory's default ACL, decides its permissions, never the save.
+TEST_F(FileWriterTest, ANewFileGetsWhatAPlainCreateGives) {
+  if (Shell("command -v setfacl").empty()) GTEST_SKIP() << "setfacl is missing (package acl)";
+  ASSERT_EQ(std::system(("setfacl -d -m u::rw,g::r,o::-,m::rwx " + directory_).c_str()), 0);
+  const mode_t mask = ::umask(022);
+  const std::string plain =
+      Shell("touch " + PathOf("touched") + " && getfacl -cp " + PathOf("touched") + " 2>&1");
+  EXPECT_EQ(Save(PathOf("saved.dta"), kNew).code, 0);
+  const std::string saved = Shell("getfacl -cp " + PathOf("saved.dta") + " 2>&1");
+  ::umask(mask);
+  EXPECT_NE(plain.find("other::---"), std::string::npos) << plain;
+  EXPECT_EQ(saved, plain);
+}
+
+int interruptionsLeft = 0;
+// Interrupted by a signal once, then the real call.
+int FsyncInterruptedOnce(int fd) {
+  if (interruptionsLeft-- > 0) return errno = EINTR, -1;
+  return ::fsync(fd);
+}
+int FallocateInterruptedOnce(int fd, off_t offset, off_t length) {
+  if (interruptionsLeft-- > 0) return errno = EINTR, -1;
+  return ::fallocate(fd, 0, offset, length);
+}
+int CloseFailing(int fd) {
+  ::close(fd);
+  return errno = EIO, -1;
+}
+
+// A signal that interrupts a call is no failure of the disk, and once the
+// commit has synced every byte a failing close says nothing about them.
+TEST_F(FileWriterTest, InterruptedCallsAndALateCloseDoNotFailTheSave) {
+  struct Case {
+    const char* what;
+    bool inPlace;
+    void (*fault)(SystemCalls&);
+  };
+  const Case cases[] = {
+      {"fsync interrupted, replaced", false,
+       [](SystemCalls& c) { c.fsync = FsyncInterruptedOnce; }},
+      {"fsync interrupted, in place", true, [](SystemCalls& c) { c.fsync = FsyncInterruptedOnce; }},
+      {"fallocate interrupted, in place", true,
+       [](SystemCalls& c) { c.fallocate = FallocateInterruptedOnce; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(directory_);
+    fs::create_directory(directory_);
+    Store("games.dta", kOld);
+    if (c.inPlace) fs::create_hard_link(PathOf("games.dta"), PathOf("other.dta"));
+    ScopedSystemCalls scoped;
+    c.fault(scoped.Calls());
+    interruptionsLeft = 1;
+    const Outcome outcome = Save(PathOf("games.dta"), kNew);
+    EXPECT_EQ(outcome.code, 0);
+    EXPECT_FALSE(outcome.damaged);
+    EXPECT_EQ(Load("games.dta"), kNew);
+  }
+  FileWriter writer;
+  ASSERT_EQ(writer.Open(PathOf("late.dta")), 0);
+  ASSERT_EQ(writer.Write(kNew), 0);
+  ASSERT_EQ(writer.Commit(), 0);
+  ScopedSystemCalls scoped;
+  scoped.Calls().close = CloseFailing;
+  EXPECT_EQ(writer.Close(), 0);
+  EXPECT_EQ(Load("late.dta"), kNew);
+}
+
 TEST_F(FileWriterTest, AFileSizeLimitFailsTheSaveAndKeepsTheOldFile) {
   for (bool linked : {false, true}) {
     SCOPED_TRACE(linked ? "written in place" : "replaced");
