@@ -24,9 +24,11 @@ class OutputChannel {
   OutputChannel& operator=(const OutputChannel&) = delete;
 
   // Each open closes what the channel held before.
-  void OpenConsole();                           // "con": writes at the screen's cursor
-  void OpenPrinter();                           // "prn": one job on the print spooler
-  void OpenFile(const std::string& cp437Name);  // created, or emptied and overwritten
+  void OpenConsole();  // "con": writes at the screen's cursor
+  void OpenPrinter();  // "prn": one job on the print spooler
+  // A save: the old file is replaced whole once the new one is on disk, or,
+  // where it cannot be replaced, written in place with its room reserved.
+  void OpenFile(const std::string& cp437Name);
   bool IsOpen() const;
   bool ToConsole() const;
 

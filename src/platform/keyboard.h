@@ -38,9 +38,11 @@ class Keyboard {
   Keyboard(Host& host, TextScreen& screen) : host_(host), screen_(screen) {}
 
   // Never waits: the empty text when no key is pending. Every poll and wait
-  // is a step boundary: a break key unwinds with BreakSignal, a request to
-  // leave with FarewellRequest, a terminating signal with ProgramExit. A read that is not a line
-  // entry's drops what F10 had left to type.
+  // that asks the host is a step boundary: a break key unwinds with
+  // BreakSignal, a request to leave with FarewellRequest, a terminating
+  // signal with ProgramExit; a key kept at an earlier step boundary is
+  // handed out first, without asking. A read that is not a line entry's
+  // drops what F10 had left to type.
   std::string Poll();
   std::string Wait();
   // A wait for a line entry: F10 types its loaded text, one key at a time.
