@@ -2,7 +2,7 @@
 // leaves the program's last line in the shell.
 //
 // The process-wide variables, and why each is one:
-// - platform::ThePc(): the PC in use, installed for a run by PcInUse; one
+// - the PC in use (platform/pc.cpp), installed for a run by PcInUse; one
 //   machine, as the program has one screen and one keyboard.
 // - platform::TheSystemCalls(): the system calls the channels make,
 //   replaceable as a whole so that tests can make them fail.
