@@ -1,4 +1,5 @@
 #include "terminal_measures.h"
+#include "support/file_bytes.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -73,13 +74,6 @@ void RunSteps(PtySession& session, const std::vector<Step>& steps,
     session.Type(steps[i].keys);
   }
   session.WaitForExit();
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream content;
-  content << file.rdbuf();
-  return content.str();
 }
 
 double IdleMillisecondsPerSecond(PtySession& session) {
@@ -233,7 +227,7 @@ TypicalRun RunTypicalRun(const std::string& tirvo, int games) {
     }
   });
   result.bytes = session.BytesRead();
-  result.savedFile = ReadFile(directory.Path() / "TIRVO.DTA");
+  result.savedFile = testing_support::ReadFileBytes(directory.Path() / "TIRVO.DTA");
   return result;
 }
 

@@ -4,19 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
+#include "support/file_bytes.h"
 #include "terminal_measures.h"
 
 namespace bench {
 namespace {
 
 std::string GoldenStartScreen() {
-  std::ifstream golden(TIRVO_GOLDEN_START_SCREEN);
-  std::ostringstream text;
-  text << golden.rdbuf();
-  return text.str();
+  return testing_support::ReadFileBytes(TIRVO_GOLDEN_START_SCREEN);
 }
 
 struct Program {

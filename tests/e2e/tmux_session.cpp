@@ -14,6 +14,7 @@
 #include "e2e/command.h"
 #include "e2e/line_drawn_rows.h"
 #include "e2e/styled_rows.h"
+#include "support/file_bytes.h"
 
 namespace e2e {
 
@@ -106,49 +107,10 @@ void TmuxSession::SendKeys(const std::vector<std::string>& keys) {
   Tmux(arguments);
 }
 
-namespace {
-const char* TmuxName(testing_support::NamedKey key) {
-  using testing_support::NamedKey;
-  switch (key) {
-    case NamedKey::Enter:
-      return "Enter";
-    case NamedKey::Esc:
-      return "Escape";
-    case NamedKey::Backspace:
-      return "BSpace";
-    case NamedKey::Left:
-      return "Left";
-    case NamedKey::Right:
-      return "Right";
-    case NamedKey::Home:
-      return "Home";
-    case NamedKey::End:
-      return "End";
-    case NamedKey::Delete:
-      return "DC";
-    case NamedKey::Insert:
-      return "IC";
-    case NamedKey::Up:
-      return "Up";
-    case NamedKey::Down:
-      return "Down";
-    case NamedKey::F1:
-      return "F1";
-    case NamedKey::F10:
-      return "F10";
-    // A terminal's break key is Ctrl+C.
-    case NamedKey::CtrlC:
-    case NamedKey::Break:
-      return "C-c";
-  }
-  return "";
-}
-}  // namespace
-
 void TmuxSession::Press(const testing_support::Keys& keys) {
   for (const testing_support::KeyPress& key : keys) {
     if (const auto* named = std::get_if<testing_support::NamedKey>(&key)) {
-      SendKeys({TmuxName(*named)});
+      SendKeys({testing_support::TmuxName(*named)});
     } else if (!std::get<std::string>(key).empty()) {
       // -l: the text as it is, never read as key names.
       Tmux({"send-keys", "-t", "e2e", "-l", std::get<std::string>(key)});
@@ -274,10 +236,7 @@ std::string TmuxSession::Tmux(std::vector<std::string> arguments) {
 }
 
 std::string TmuxSession::ReadFile(const std::string& name) const {
-  std::ifstream file(directory_ + "/" + name);
-  std::ostringstream content;
-  content << file.rdbuf();
-  return content.str();
+  return testing_support::ReadFileBytes(directory_ + "/" + name);
 }
 
 std::string Columns(const std::string& row, int first, int count) {

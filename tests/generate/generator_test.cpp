@@ -15,6 +15,7 @@
 #include "console/console.h"
 #include "generate/random_source.h"
 #include "setup/game_setup.h"
+#include "support/file_bytes.h"
 #include "support/session.h"
 
 namespace {
@@ -25,6 +26,7 @@ using testing_support::Enter;
 using testing_support::ExpectRows;
 using testing_support::GameSetupKeys;
 using testing_support::Keys;
+using testing_support::ReadFileBytes;
 using testing_support::Session;
 using testing_support::Sound;
 using testing_support::Trimmed;
@@ -51,13 +53,6 @@ std::vector<std::string> Games() {
 std::string Centred(std::string game) {
   for (int i = 0; i < 2 && game.front() == ' '; ++i) game.erase(0, 1);
   return console::CentreText(game);
-}
-
-std::string FileBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
 }
 
 // Games kept beside the tests, one a line.
@@ -129,7 +124,7 @@ TEST(Generator, TheTypicalRunListsFromTheBottomUpAndSavesTheFile) {
 )");
   std::string expected = " 49" + std::string(12, ' ') + "6 \r\n";
   for (const std::string& game : games) expected += '"' + game + "\"\r\n";
-  EXPECT_EQ(FileBytes(session.Directory() / "TIRVO.DTA"), expected);
+  EXPECT_EQ(ReadFileBytes(session.Directory() / "TIRVO.DTA"), expected);
   session.Press({"q"});
   EXPECT_EQ(session.Screen().ShownPage(), 0);
 }
@@ -261,7 +256,8 @@ TEST(ResultsMenu, NoGamesThenRepeatAndSave) {
           <M>ore games    <R>epeat output    <S>ave to disk    <Q>uit           |
 )");
   session.Press({"sgames.dta", Enter});
-  EXPECT_EQ(FileBytes(session.Directory() / "games.dta"), " 49" + std::string(12, ' ') + "6 \r\n");
+  EXPECT_EQ(ReadFileBytes(session.Directory() / "games.dta"),
+            " 49" + std::string(12, ' ') + "6 \r\n");
 }
 
 TEST(ResultsMenu, RepeatToThePrinterAfterTheScreen) {
@@ -315,7 +311,7 @@ TEST(SaveGames, SavingTwiceKeepsOnlyTheSecondSave) {
   const std::vector<std::string> games = Games();
   std::string expected = " 49" + std::string(12, ' ') + "6 \r\n";
   for (const std::string& game : games) expected += '"' + game + "\"\r\n";
-  EXPECT_EQ(FileBytes(session.Directory() / "x.dta"), expected);
+  EXPECT_EQ(ReadFileBytes(session.Directory() / "x.dta"), expected);
 }
 
 TEST(GenerateChoice, ManyRoundsLeaveTheStackAndTheFilesAsOneRoundDoes) {
@@ -498,7 +494,7 @@ Not printed: lp did not finish within 15 seconds. Press any key.                
           <M>ore games    <R>epeat output    <S>ave to disk    <Q>uit           |
 )");
     session.Press({"s", Enter});
-    const std::string saved = FileBytes(session.Directory() / "TIRVO.DTA");
+    const std::string saved = ReadFileBytes(session.Directory() / "TIRVO.DTA");
     EXPECT_EQ(std::count(saved.begin(), saved.end(), '"'), 6) << c.what << saved;
   }
 }

@@ -11,12 +11,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "console/centre_text.h"
 #include "platform/system_calls.h"
+#include "support/file_bytes.h"
 #include "support/session.h"
 
 namespace {
@@ -27,17 +27,11 @@ using testing_support::Esc;
 using testing_support::ExpectRows;
 using testing_support::GameSetupKeys;
 using testing_support::Keys;
+using testing_support::ReadFileBytes;
 using testing_support::Session;
 using testing_support::Sound;
 
 const std::string kOldFile = "the previous save\r\n";
-
-std::string Contents(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 bool HasTemporaryFiles(const fs::path& directory) {
   for (const auto& entry : fs::directory_iterator(directory)) {
@@ -54,7 +48,7 @@ const std::string kResultsMenu =
 std::string GenerateAndSaveOnce(Session& session) {
   session.Press(GameSetupKeys("49", '1', "6", 'n') +
                 Keys{"n", "5", Enter, "sx", "sfirst.dta", Enter});
-  return Contents(session.Directory() / "first.dta");
+  return ReadFileBytes(session.Directory() / "first.dta");
 }
 
 // A blank row 24 and the message on row 25, as a block.
@@ -96,7 +90,7 @@ void ExpectAGoodNameSaves(Session& session, const std::string& games, const std:
   ExpectRows(session, 25, R"(
           <M>ore games    <R>epeat output    <S>ave to disk    <Q>uit           |
 )");
-  EXPECT_EQ(Contents(session.Directory() / "good.dta"), games) << what;
+  EXPECT_EQ(ReadFileBytes(session.Directory() / "good.dta"), games) << what;
 }
 
 // The errno the broken calls fail with.
@@ -175,9 +169,9 @@ TEST(SaveFaults, AFailingSaveIsSaidAndTheNameAskedAgainTheOldFileKept) {
     }
     const std::string message = "Cannot save to old.dta: " + c.reason + ". Select again.";
     ExpectAskedAgain(session, message, c.what);
-    EXPECT_EQ(Contents(session.Directory() / "old.dta"), kOldFile) << c.what;
+    EXPECT_EQ(ReadFileBytes(session.Directory() / "old.dta"), kOldFile) << c.what;
     if (c.inPlace) {
-      EXPECT_EQ(Contents(session.Directory() / "link"), kOldFile) << c.what;
+      EXPECT_EQ(ReadFileBytes(session.Directory() / "link"), kOldFile) << c.what;
     }
     EXPECT_FALSE(HasTemporaryFiles(session.Directory())) << c.what;
     ExpectAGoodNameSaves(session, games, message, c.what);
@@ -266,7 +260,7 @@ TEST(SaveGames, ANameLongerThanTwoRowsIsShortenedWhileSaving) {
   fs::create_directory(session.Directory() / folder);
   const std::string name = folder + "/" + std::string(40, 'g') + ".dta";
   session.Press({"s", name, Enter});
-  EXPECT_EQ(Contents(session.Directory() / name), games);
+  EXPECT_EQ(ReadFileBytes(session.Directory() / name), games);
   ExpectRows(session, 10, R"(
                    Saving your numbers to ...ddddddddddddddddddddddddddddddddddd|
 ddddddddddddddddddddd/gggggggggggggggggggggggggggggggggggggggg.dta. Please wait.|
@@ -296,7 +290,7 @@ TEST(SaveGames, EscOnAnEmptyNameGoesBackToTheResultsMenuWithTheGames) {
           <M>ore games    <R>epeat output    <S>ave to disk    <Q>uit           |
 )");
   session.Press({"s", Enter});
-  EXPECT_EQ(Contents(session.Directory() / "TIRVO.DTA"), games);
+  EXPECT_EQ(ReadFileBytes(session.Directory() / "TIRVO.DTA"), games);
 }
 
 TEST(SaveGames, ATildeNamesTheHomeDirectory) {
@@ -304,7 +298,7 @@ TEST(SaveGames, ATildeNamesTheHomeDirectory) {
   const std::string games = GenerateAndSaveOnce(session);
   fs::create_directory(session.Directory() / "home");
   session.Press({"s~/x.dta", Enter});
-  EXPECT_EQ(Contents(session.Directory() / "home" / "x.dta"), games);
+  EXPECT_EQ(ReadFileBytes(session.Directory() / "home" / "x.dta"), games);
   session.Press({"qc~/x.dta", Enter});
   ExpectRows(session, 3, R"(
                                 ~/x.dta is open.                                |
@@ -335,7 +329,7 @@ TEST(SaveGames, ASaveNotYetOnTheDiskIsCompletedWithAWarning) {
 second.dta was replaced but may not yet be on the disk. Press any key.          |
 )");
   EXPECT_EQ(session.Host().TakeSounds(), (std::vector<Sound>{{0, 0}}));
-  EXPECT_EQ(Contents(session.Directory() / "second.dta"), games);
+  EXPECT_EQ(ReadFileBytes(session.Directory() / "second.dta"), games);
   session.Press({"x"});
   ExpectRows(session, 25, R"(
           <M>ore games    <R>epeat output    <S>ave to disk    <Q>uit           |
@@ -356,9 +350,9 @@ TEST(SaveFaults, ASavedFileKeepsItsLinksAndItsOwner) {
   session.Press(GameSetupKeys("49", '1', "6", 'n') +
                 Keys{"n", "1", Enter, "sx", "sold.dta", Enter});
   ASSERT_FALSE(session.Left());
-  const std::string saved = Contents(file);
+  const std::string saved = ReadFileBytes(file);
   EXPECT_EQ(saved.rfind(" 49", 0), 0u) << saved;
-  EXPECT_EQ(Contents(session.Directory() / "other-name.dta"), saved);
+  EXPECT_EQ(ReadFileBytes(session.Directory() / "other-name.dta"), saved);
   fs::remove(session.Directory() / "other-name.dta");
   session.Press({"sold.dta", Enter});
   struct stat status {};

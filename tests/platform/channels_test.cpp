@@ -7,9 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,6 +20,7 @@
 #include "platform/spooler.h"
 #include "platform/system_calls.h"
 #include "support/failure_of.h"
+#include "support/file_bytes.h"
 #include "support/temporary_directory.h"
 
 namespace platform {
@@ -110,12 +109,10 @@ class ChannelTest : public ::testing::Test {
   std::string PathOf(const std::string& name) const { return directory_ + "/" + name; }
 
   void Store(const std::string& name, const std::string& bytes) const {
-    std::ofstream(PathOf(name), std::ios::binary) << bytes;
+    testing_support::WriteFileBytes(PathOf(name), bytes);
   }
-
   std::string Load(const std::string& name) const {
-    std::ifstream in(PathOf(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return testing_support::ReadFileBytes(PathOf(name));
   }
 
   std::set<std::string> Entries() const {

@@ -16,13 +16,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <set>
 #include <string>
 
 #include "platform/system_calls.h"
+#include "support/file_bytes.h"
+#include "support/temporary_directory.h"
 
 namespace platform {
 namespace {
@@ -80,22 +80,17 @@ std::string Shell(const std::string& command) {
 
 class FileWriterTest : public ::testing::Test {
  protected:
-  FileWriterTest() {
-    std::string name = (fs::temp_directory_path() / "tirvo-writer-XXXXXX").string();
-    if (mkdtemp(name.data()) == nullptr) ADD_FAILURE() << "mkdtemp: " << errno;
-    directory_ = name;
+  FileWriterTest() : temporary_("tirvo-writer"), directory_(temporary_.Path().string()) {
     // A plain user must reach the files for the tests that become one.
     chmod(directory_.c_str(), 0755);
   }
-  ~FileWriterTest() override { fs::remove_all(directory_); }
 
   std::string PathOf(const std::string& name) const { return directory_ + "/" + name; }
   void Store(const std::string& name, const std::string& bytes) const {
-    std::ofstream(PathOf(name), std::ios::binary) << bytes;
+    testing_support::WriteFileBytes(PathOf(name), bytes);
   }
   std::string Load(const std::string& name) const {
-    std::ifstream in(PathOf(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return testing_support::ReadFileBytes(PathOf(name));
   }
   // Every name in the directory and its subdirectories, relative to it.
   std::set<std::string> Entries() const {
@@ -106,6 +101,7 @@ class FileWriterTest : public ::testing::Test {
     return names;
   }
 
+  testing_support::TemporaryDirectory temporary_;
   std::string directory_;
 };
 

@@ -25,6 +25,7 @@
 #include "platform/failure.h"
 #include "platform/pc.h"
 #include "support/failure_of.h"
+#include "support/file_bytes.h"
 #include "support/scripted_host.h"
 
 namespace platform {
@@ -34,6 +35,7 @@ using testing_support::FailureOf;
 using testing_support::RaisedBy;
 
 namespace fs = std::filesystem;
+using testing_support::ReadFileBytes;
 
 enum class Lp { prints, refuses, leavesUnread };
 
@@ -71,14 +73,9 @@ bool Eventually(const std::function<bool()>& condition) {
   return condition();
 }
 
-std::string FileText(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 // The state letter of a /proc/.../stat: R running, S sleeping, Z zombie, ...
 char ProcessState(const fs::path& stat) {
-  const std::string text = FileText(stat);
+  const std::string text = ReadFileBytes(stat);
   const std::size_t end = text.rfind(')');
   return end == std::string::npos ? '\0' : text.at(end + 2);
 }
@@ -153,7 +150,7 @@ class SpoolerTest : public ::testing::Test {
     return hold;
   }
 
-  std::string Recorded(const std::string& name) const { return FileText(dir_ / name); }
+  std::string Recorded(const std::string& name) const { return ReadFileBytes(dir_ / name); }
   pid_t RecordedPid(const std::string& name) const { return std::stoi(Recorded(name)); }
 
   fs::path dir_;
@@ -222,7 +219,7 @@ TEST_F(SpoolerTest, LpGetsOnlyItsInputDevNullAndDefaultSignalsInASessionOfItsOwn
   for (const auto& entry : fs::directory_iterator(proc / "fd")) {
     fds[std::stoi(entry.path().filename().string())] = fs::read_symlink(entry.path()).string();
   }
-  const std::string stat = FileText(proc / "stat");
+  const std::string stat = ReadFileBytes(proc / "stat");
   close(hold);
   job->Finish();
 

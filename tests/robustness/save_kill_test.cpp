@@ -10,11 +10,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <random>
 #include <string>
+
+#include "support/file_bytes.h"
 
 namespace {
 
@@ -30,8 +30,7 @@ std::string ContentOf(long save) {
 
 // Whether the file holds exactly one save's content.
 bool Whole(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string bytes = testing_support::ReadFileBytes(file);
   const std::size_t last = bytes.rfind("end of save ");
   if (last == std::string::npos) return false;
   return bytes == ContentOf(std::atol(bytes.c_str() + last + 12));

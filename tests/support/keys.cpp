@@ -3,41 +3,40 @@
 namespace testing_support {
 
 namespace {
-const char* NameOf(NamedKey key) {
-  switch (key) {
-    case NamedKey::Enter:
-      return "Enter";
-    case NamedKey::Esc:
-      return "Esc";
-    case NamedKey::Backspace:
-      return "Backspace";
-    case NamedKey::Left:
-      return "Left";
-    case NamedKey::Right:
-      return "Right";
-    case NamedKey::Home:
-      return "Home";
-    case NamedKey::End:
-      return "End";
-    case NamedKey::Delete:
-      return "Delete";
-    case NamedKey::Insert:
-      return "Insert";
-    case NamedKey::Up:
-      return "Up";
-    case NamedKey::Down:
-      return "Down";
-    case NamedKey::F1:
-      return "F1";
-    case NamedKey::F10:
-      return "F10";
-    case NamedKey::CtrlC:
-      return "CtrlC";
-    case NamedKey::Break:
-      return "Break";
+
+// Each named key as failure messages show it and as tmux's send-keys names it.
+struct KeyNames {
+  NamedKey key;
+  const char* shown;
+  const char* tmux;
+};
+constexpr KeyNames kKeyNames[] = {
+    {NamedKey::Enter, "Enter", "Enter"},
+    {NamedKey::Esc, "Esc", "Escape"},
+    {NamedKey::Backspace, "Backspace", "BSpace"},
+    {NamedKey::Left, "Left", "Left"},
+    {NamedKey::Right, "Right", "Right"},
+    {NamedKey::Home, "Home", "Home"},
+    {NamedKey::End, "End", "End"},
+    {NamedKey::Delete, "Delete", "DC"},
+    {NamedKey::Insert, "Insert", "IC"},
+    {NamedKey::Up, "Up", "Up"},
+    {NamedKey::Down, "Down", "Down"},
+    {NamedKey::F1, "F1", "F1"},
+    {NamedKey::F10, "F10", "F10"},
+    // A terminal's break key is Ctrl+C.
+    {NamedKey::CtrlC, "CtrlC", "C-c"},
+    {NamedKey::Break, "Break", "C-c"},
+};
+
+const KeyNames& NamesOf(NamedKey key) {
+  for (const KeyNames& names : kKeyNames) {
+    if (names.key == key) return names;
   }
-  return "?";
+  static constexpr KeyNames kUnknown{NamedKey::Enter, "?", ""};
+  return kUnknown;
 }
+
 }  // namespace
 
 Keys operator+(Keys first, const Keys& then) {
@@ -46,8 +45,12 @@ Keys operator+(Keys first, const Keys& then) {
 }
 
 std::string Name(const KeyPress& key) {
-  if (const auto* named = std::get_if<NamedKey>(&key)) return NameOf(*named);
+  if (const auto* named = std::get_if<NamedKey>(&key)) return NamesOf(*named).shown;
   return '"' + std::get<std::string>(key) + '"';
+}
+
+const char* TmuxName(NamedKey key) {
+  return NamesOf(key).tmux;
 }
 
 std::string Names(const Keys& keys) {

@@ -52,5 +52,7 @@ Keys operator+(Keys first, const Keys& then);
 // The key's name as a failure message shows it: "Enter", or the text quoted.
 std::string Name(const KeyPress& key);
 std::string Names(const Keys& keys);
+// The name tmux's send-keys gives the key.
+const char* TmuxName(NamedKey key);
 
 }  // namespace testing_support
