@@ -5,8 +5,8 @@
 #include <thread>
 #include <utility>
 
-#include "platform/failure.h"
-#include "platform/spooler.h"
+#include "platform/pc/failure.h"
+#include "platform/printer/spooler.h"
 
 namespace bench {
 

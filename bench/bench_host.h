@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/host.h"
+#include "platform/pc/host.h"
 
 namespace bench {
 

@@ -9,7 +9,7 @@
 #include "console/console.h"
 #include "generate/generate_games.h"
 #include "generate/random_source.h"
-#include "platform/pc.h"
+#include "platform/pc/pc.h"
 #include "setup/game_setup.h"
 #include "shell/restart_program.h"
 #include "support/temporary_directory.h"

@@ -11,7 +11,7 @@
 #include "bench_host.h"
 #include "generate/saved_file.h"
 #include "plain_match_loop.h"
-#include "platform/pc.h"
+#include "platform/pc/pc.h"
 #include "saved_file_maker.h"
 #include "shell/program.h"
 #include "support/temporary_directory.h"

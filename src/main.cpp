@@ -29,9 +29,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/failure.h"
-#include "platform/pc.h"
+#include "platform/pc/cp437.h"
+#include "platform/pc/failure.h"
+#include "platform/pc/pc.h"
 #include "platform/terminal/signal_watch.h"
 #include "platform/terminal/terminal_host.h"
 #include "shell/command_line.h"

@@ -2,8 +2,8 @@
 
 #include "console/console.h"
 #include "console/recovery.h"
-#include "platform/failure.h"
-#include "platform/line_entry.h"
+#include "platform/pc/failure.h"
+#include "platform/pc/line_entry.h"
 
 namespace check {
 

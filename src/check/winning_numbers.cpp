@@ -5,7 +5,7 @@
 #include "check/check_for_winners.h"
 #include "check/open_saved_file.h"
 #include "console/console.h"
-#include "platform/line_entry.h"
+#include "platform/pc/line_entry.h"
 
 namespace check {
 

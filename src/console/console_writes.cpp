@@ -1,7 +1,7 @@
 #include "console/console_writes.h"
 
 #include "console/number_text.h"
-#include "platform/pc.h"
+#include "platform/pc/pc.h"
 
 namespace console {
 

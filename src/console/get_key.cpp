@@ -1,7 +1,7 @@
 #include "console/get_key.h"
 
 #include "console/run_state.h"
-#include "platform/pc.h"
+#include "platform/pc/pc.h"
 
 namespace console {
 

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "platform/text_screen.h"
+#include "platform/pc/text_screen.h"
 
 namespace console {
 

@@ -3,7 +3,7 @@
 #include "console/centre_text.h"
 #include "console/console_writes.h"
 #include "console/message_row.h"
-#include "platform/pc.h"
+#include "platform/pc/pc.h"
 
 namespace console {
 

@@ -1,6 +1,6 @@
 #include "console/pc_services.h"
 
-#include "platform/pc.h"
+#include "platform/pc/pc.h"
 
 namespace console {
 

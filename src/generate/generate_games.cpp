@@ -8,8 +8,8 @@
 #include "generate/number_field.h"
 #include "generate/random_source.h"
 #include "generate/reseed_watch.h"
-#include "platform/failure.h"
-#include "platform/pc.h"
+#include "platform/pc/failure.h"
+#include "platform/pc/pc.h"
 #include "setup/game_setup.h"
 
 namespace generate {

@@ -2,8 +2,8 @@
 
 #include "console/console.h"
 #include "console/recovery.h"
-#include "platform/failure.h"
-#include "platform/pc.h"
+#include "platform/pc/failure.h"
+#include "platform/pc/pc.h"
 #include "setup/game_setup.h"
 
 namespace generate {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/host.h"
+#include "platform/pc/host.h"
 
 namespace generate {
 

@@ -6,8 +6,8 @@
 #include "console/console.h"
 #include "console/recovery.h"
 #include "generate/saved_file.h"
-#include "platform/failure.h"
-#include "platform/line_entry.h"
+#include "platform/pc/failure.h"
+#include "platform/pc/line_entry.h"
 #include "setup/game_setup.h"
 
 namespace generate {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "console/number_text.h"
-#include "platform/line_entry.h"
+#include "platform/pc/line_entry.h"
 
 namespace generate {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/failure.h"
+#include "platform/pc/failure.h"
 #include "setup/game_setup.h"
 
 namespace odds {

@@ -9,40 +9,13 @@
 #include <climits>
 #include <cstring>
 
-#include "platform/failure.h"
-#include "platform/file_writer.h"
-#include "platform/pc.h"
-#include "platform/spooler.h"
-#include "platform/system_calls.h"
+#include "platform/files/file_writer.h"
+#include "platform/files/system_calls.h"
+#include "platform/pc/failure.h"
+#include "platform/pc/pc.h"
+#include "platform/printer/spooler.h"
 
 namespace platform {
-
-int FailureForErrno(int error, Access access) {
-  switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-      return access == Access::reading ? failure::kFileNotFound : failure::kPathNotFound;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case ETXTBSY:
-      return failure::kPermissionDenied;
-    case EISDIR:
-    case ELOOP:
-      return failure::kPathFileAccess;
-    case ENAMETOOLONG:
-      return failure::kBadFileNameSyntax;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-      return access == Access::writing ? failure::kDiskFull : failure::kDeviceIoError;
-    case EMFILE:
-    case ENFILE:
-      return failure::kTooManyFiles;
-    default:
-      return failure::kDeviceIoError;
-  }
-}
 
 namespace {
 

@@ -11,11 +11,6 @@ namespace platform {
 
 class PrintJob;
 
-enum class Access { reading, writing };
-
-// The one table from the operating system's errors to failure codes.
-int FailureForErrno(int error, Access access);
-
 class OutputChannel {
  public:
   OutputChannel();

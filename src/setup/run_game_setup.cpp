@@ -5,7 +5,7 @@
 #include "console/console.h"
 #include "odds/combinations.h"
 #include "odds/odds_report.h"
-#include "platform/line_entry.h"
+#include "platform/pc/line_entry.h"
 #include "setup/game_field.h"
 #include "setup/game_setup.h"
 #include "setup/wheel.h"

@@ -6,8 +6,8 @@
 #include "console/console.h"
 #include "odds/combinations.h"
 #include "odds/odds_report.h"
-#include "platform/failure.h"
-#include "platform/line_entry.h"
+#include "platform/pc/failure.h"
+#include "platform/pc/line_entry.h"
 #include "setup/game_field.h"
 #include "setup/game_setup.h"
 

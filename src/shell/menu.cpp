@@ -3,7 +3,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "platform/cp437.h"
+#include "platform/pc/cp437.h"
 #include "shell/banner_text.h"
 
 namespace shell {

@@ -1,7 +1,7 @@
 #include "shell/say_goodbye.h"
 
 #include "console/console.h"
-#include "platform/failure.h"
+#include "platform/pc/failure.h"
 
 namespace shell {
 

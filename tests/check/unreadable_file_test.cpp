@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "check/saved_file_fixtures.h"
-#include "platform/system_calls.h"
+#include "platform/files/system_calls.h"
 #include "support/session.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "check/saved_file_fixtures.h"
 #include "console/console.h"
-#include "platform/system_calls.h"
+#include "platform/files/system_calls.h"
 #include "setup/game_setup.h"
 #include "support/session.h"
 

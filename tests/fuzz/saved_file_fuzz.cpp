@@ -22,8 +22,8 @@
 
 #include "generate/saved_file.h"
 #include "platform/channels.h"
-#include "platform/line_entry.h"
-#include "platform/pc.h"
+#include "platform/pc/line_entry.h"
+#include "platform/pc/pc.h"
 #include "support/scripted_host.h"
 
 namespace {

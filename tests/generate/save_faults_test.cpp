@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "console/centre_text.h"
-#include "platform/system_calls.h"
+#include "platform/files/system_calls.h"
 #include "support/file_bytes.h"
 #include "support/session.h"
 

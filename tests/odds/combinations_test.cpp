@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "platform/failure.h"
+#include "platform/pc/failure.h"
 #include "setup/game_setup.h"
 #include "support/failure_of.h"
 

@@ -14,11 +14,11 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/failure.h"
-#include "platform/host.h"
-#include "platform/pc.h"
-#include "platform/spooler.h"
-#include "platform/system_calls.h"
+#include "platform/files/system_calls.h"
+#include "platform/pc/failure.h"
+#include "platform/pc/host.h"
+#include "platform/pc/pc.h"
+#include "platform/printer/spooler.h"
 #include "support/failure_of.h"
 #include "support/file_bytes.h"
 #include "support/temporary_directory.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "platform/failure.h"
+#include "platform/pc/failure.h"
 #include "support/session.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "platform/cp437.h"
+#include "platform/pc/cp437.h"
 #include "setup/game_setup.h"
 #include "support/session.h"
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <optional>
 
-#include "platform/failure.h"
+#include "platform/pc/failure.h"
 
 namespace testing_support {
 

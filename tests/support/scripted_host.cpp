@@ -6,7 +6,7 @@
 #include <chrono>
 #include <utility>
 
-#include "platform/failure.h"
+#include "platform/pc/failure.h"
 
 namespace testing_support {
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/host.h"
-#include "platform/spooler.h"
+#include "platform/pc/host.h"
+#include "platform/printer/spooler.h"
 
 namespace testing_support {
 

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/cp437.h"
-#include "platform/keyboard.h"
+#include "platform/pc/cp437.h"
+#include "platform/pc/keyboard.h"
 
 namespace testing_support {
 

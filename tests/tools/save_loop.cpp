@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/file_writer.h"
-#include "platform/system_calls.h"
+#include "platform/files/file_writer.h"
+#include "platform/files/system_calls.h"
 
 namespace {
 

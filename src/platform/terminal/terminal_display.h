@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/text_screen.h"
+#include "platform/pc/text_screen.h"
 
 namespace platform {
 

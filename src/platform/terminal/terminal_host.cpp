@@ -22,9 +22,9 @@
 #include <deque>
 #include <string>
 
-#include "platform/cp437.h"
-#include "platform/keyboard.h"
-#include "platform/spooler.h"
+#include "platform/pc/cp437.h"
+#include "platform/pc/keyboard.h"
+#include "platform/printer/spooler.h"
 #include "platform/terminal/signal_watch.h"
 #include "platform/terminal/terminal_display.h"
 #include "platform/terminal/terminal_keys.h"

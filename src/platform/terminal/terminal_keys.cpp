@@ -5,8 +5,8 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/cp437.h"
-#include "platform/keyboard.h"
+#include "platform/pc/cp437.h"
+#include "platform/pc/keyboard.h"
 
 namespace platform {
 

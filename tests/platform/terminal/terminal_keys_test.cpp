@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/keyboard.h"
+#include "platform/pc/keyboard.h"
 
 namespace platform {
 namespace {

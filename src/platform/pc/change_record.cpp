@@ -1,4 +1,4 @@
-#include "platform/change_record.h"
+#include "platform/pc/change_record.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/path_walk.h"
+#include "platform/files/path_walk.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,9 +7,8 @@
 #include <climits>
 #include <deque>
 
-#include "platform/channels.h"
-#include "platform/failure.h"
-#include "platform/system_calls.h"
+#include "platform/files/system_calls.h"
+#include "platform/pc/failure.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/system_calls.h"
+#include "platform/files/system_calls.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

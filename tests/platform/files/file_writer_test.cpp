@@ -1,4 +1,4 @@
-#include "platform/file_writer.h"
+#include "platform/files/file_writer.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -20,7 +20,7 @@
 #include <set>
 #include <string>
 
-#include "platform/system_calls.h"
+#include "platform/files/system_calls.h"
 #include "support/file_bytes.h"
 #include "support/temporary_directory.h"
 

@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/failure.h"
-#include "platform/pc.h"
+#include "platform/pc/failure.h"
+#include "platform/pc/pc.h"
 #include "support/scripted_host.h"
 
 namespace platform {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/text_screen.h"
+#include "platform/pc/text_screen.h"
 
 namespace platform {
 

@@ -54,6 +54,11 @@ inline constexpr int kPathFileAccess = 75;
 inline constexpr int kPathNotFound = 76;
 }  // namespace failure
 
+enum class Access { reading, writing };
+
+// The one table from the operating system's errors to failure codes.
+int FailureForErrno(int error, Access access);
+
 // Float to integer conversions that cannot go wrong: out of range is failure 6.
 int CheckedInt(double value, int line = __builtin_LINE());
 

@@ -1,8 +1,8 @@
-#include "platform/descriptor.h"
+#include "platform/files/descriptor.h"
 
 #include <cerrno>
 
-#include "platform/system_calls.h"
+#include "platform/files/system_calls.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/file_writer.h"
+#include "platform/files/file_writer.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -10,11 +10,10 @@
 #include <cerrno>
 #include <ctime>
 
-#include "platform/channels.h"
-#include "platform/failure.h"
-#include "platform/file_protection.h"
-#include "platform/path_walk.h"
-#include "platform/system_calls.h"
+#include "platform/files/file_protection.h"
+#include "platform/files/path_walk.h"
+#include "platform/files/system_calls.h"
+#include "platform/pc/failure.h"
 
 namespace platform {
 

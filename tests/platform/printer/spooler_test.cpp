@@ -1,4 +1,4 @@
-#include "platform/spooler.h"
+#include "platform/printer/spooler.h"
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -22,8 +22,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/failure.h"
-#include "platform/pc.h"
+#include "platform/pc/failure.h"
+#include "platform/pc/pc.h"
 #include "support/failure_of.h"
 #include "support/file_bytes.h"
 #include "support/scripted_host.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/change_record.h"
+#include "platform/pc/change_record.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/spooler.h"
+#include "platform/printer/spooler.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -21,10 +21,9 @@ extern "C" {
 #include <utility>
 #include <vector>
 
-#include "platform/channels.h"
-#include "platform/cp437.h"
-#include "platform/failure.h"
-#include "platform/pc.h"
+#include "platform/pc/cp437.h"
+#include "platform/pc/failure.h"
+#include "platform/pc/pc.h"
 
 extern char** environ;
 

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "platform/host.h"
-#include "platform/keyboard.h"
-#include "platform/text_screen.h"
+#include "platform/pc/host.h"
+#include "platform/pc/keyboard.h"
+#include "platform/pc/text_screen.h"
 
 namespace platform {
 

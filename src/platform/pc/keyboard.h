@@ -5,8 +5,8 @@
 #include <deque>
 #include <string>
 
-#include "platform/host.h"
-#include "platform/text_screen.h"
+#include "platform/pc/host.h"
+#include "platform/pc/text_screen.h"
 
 namespace platform {
 

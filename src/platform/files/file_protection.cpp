@@ -1,4 +1,4 @@
-#include "platform/file_protection.h"
+#include "platform/files/file_protection.h"
 
 #include <sys/xattr.h>
 
@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/system_calls.h"
+#include "platform/files/system_calls.h"
 
 namespace platform {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/descriptor.h"
+#include "platform/files/descriptor.h"
 
 namespace platform {
 

@@ -1,9 +1,9 @@
-#include "platform/host.h"
+#include "platform/pc/host.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/pc.h"
+#include "platform/pc/pc.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/line_entry.h"
+#include "platform/pc/line_entry.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "platform/keyboard.h"
+#include "platform/pc/keyboard.h"
 #include "support/session.h"
 
 namespace {

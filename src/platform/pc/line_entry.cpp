@@ -1,4 +1,4 @@
-#include "platform/line_entry.h"
+#include "platform/pc/line_entry.h"
 
 #include <cctype>
 #include <cerrno>
@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <limits>
 
-#include "platform/keyboard.h"
-#include "platform/pc.h"
+#include "platform/pc/keyboard.h"
+#include "platform/pc/pc.h"
 
 namespace platform {
 

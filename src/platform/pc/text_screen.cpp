@@ -1,8 +1,8 @@
-#include "platform/text_screen.h"
+#include "platform/pc/text_screen.h"
 
 #include <algorithm>
 
-#include "platform/failure.h"
+#include "platform/pc/failure.h"
 
 namespace platform {
 

@@ -1,9 +1,9 @@
-#include "platform/keyboard.h"
+#include "platform/pc/keyboard.h"
 
 #include <csignal>
 #include <utility>
 
-#include "platform/failure.h"
+#include "platform/pc/failure.h"
 
 namespace platform {
 

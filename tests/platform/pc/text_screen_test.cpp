@@ -1,10 +1,10 @@
-#include "platform/text_screen.h"
+#include "platform/pc/text_screen.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/failure.h"
+#include "platform/pc/failure.h"
 #include "support/failure_of.h"
 
 namespace {
