@@ -10,7 +10,7 @@
 #include "generate/generate_games.h"
 #include "generate/random_source.h"
 #include "platform/pc/pc.h"
-#include "setup/game_setup.h"
+#include "game/game_setup.h"
 #include "shell/restart_program.h"
 #include "support/temporary_directory.h"
 
@@ -35,7 +35,7 @@ constexpr Game kExhausted{2, 2, 3, 1, 1};
 void SetUp(const Game& game) {
   shell::RestartProgram();
   console::RunState.numberField = "    ";
-  setup::GameSetupRecord& setup = setup::GameSetup;
+  game::GameSetupRecord& setup = game::GameSetup;
   setup.highest = game.highest;
   setup.lowest = game.lowest;
   setup.pickCount = game.pickCount;
@@ -60,7 +60,7 @@ void Generate(benchmark::State& state, Game game, ClockKind clock, bool realSlee
     host.Script("s ");
     generate::GenerateGames();
     // A search that runs out stops short of the games asked for.
-    const bool allMade = setup::GameSetup.gamesWanted == game.games;
+    const bool allMade = game::GameSetup.gamesWanted == game.games;
     if (allMade == runsOut) {
       state.SkipWithError(runsOut ? "the search found every game" : "fewer games were made");
       break;

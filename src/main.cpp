@@ -6,7 +6,7 @@
 //   machine, as the program has one screen and one keyboard.
 // - platform::TheSystemCalls(): the system calls the channels make,
 //   replaceable as a whole so that tests can make them fail.
-// - console::RunState, setup::GameSetup: the run-wide values every dialogue
+// - console::RunState, game::GameSetup: the run-wide values every dialogue
 //   reads and writes; a restart resets both.
 // - generate::RandomSource: the random state, which lives through restarts.
 // - the banner reader (shell/banner_text.cpp): the start screen's texts are

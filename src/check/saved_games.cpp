@@ -3,7 +3,7 @@
 #include "console/recovery.h"
 #include "console/run_state.h"
 #include "generate/saved_file.h"
-#include "setup/game_setup.h"
+#include "game/game_setup.h"
 
 namespace check {
 
@@ -27,8 +27,8 @@ auto Reading(Read read) {
 void ReadHeading() {
   const generate::Heading heading =
       generate::ReadHeadingLine(Reading([] { return RunState.inputChannel.ReadLine(); }));
-  setup::GameSetup.highest = heading.highest;
-  setup::GameSetup.pickCount = heading.pickCount;
+  game::GameSetup.highest = heading.highest;
+  game::GameSetup.pickCount = heading.pickCount;
 }
 
 // Lines without a double quote hold no game; the channel passes over them

@@ -10,14 +10,14 @@
 #include "generate/reseed_watch.h"
 #include "platform/pc/failure.h"
 #include "platform/pc/pc.h"
-#include "setup/game_setup.h"
+#include "game/game_setup.h"
 
 namespace generate {
 
 namespace {
 
 using console::RunState;
-using setup::GameSetup;
+using game::GameSetup;
 
 std::size_t Slot(int i) {
   return static_cast<std::size_t>(i);

@@ -4,7 +4,7 @@
 #include "console/recovery.h"
 #include "platform/pc/failure.h"
 #include "platform/pc/pc.h"
-#include "setup/game_setup.h"
+#include "game/game_setup.h"
 
 namespace generate {
 
@@ -63,7 +63,7 @@ void OpenListing() {
   while (!OpenDevice()) {
   }
   console::Locate(console::kMessageRow, 1);
-  const setup::GameSetupRecord& game = setup::GameSetup;
+  const game::GameSetupRecord& game = game::GameSetup;
   RunState.outputChannel.Write(console::CentreText(" Pick" + console::NumberText(game.pickCount) +
                                                    " of" + console::NumberText(game.highest)));
   RunState.outputChannel.EndLine();

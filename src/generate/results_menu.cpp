@@ -3,7 +3,7 @@
 #include "console/console.h"
 #include "generate/listing.h"
 #include "generate/save_games.h"
-#include "setup/game_setup.h"
+#include "game/game_setup.h"
 
 namespace generate {
 
@@ -13,7 +13,7 @@ using console::RunState;
 
 void RepeatListing() {
   OpenListing();
-  for (int i = 1; static_cast<float>(i) <= setup::GameSetup.gamesWanted; ++i) {
+  for (int i = 1; static_cast<float>(i) <= game::GameSetup.gamesWanted; ++i) {
     WriteGameLine(RunState.games[static_cast<std::size_t>(i)]);
   }
   platform::OutputChannel& channel = RunState.outputChannel;

@@ -8,14 +8,14 @@
 #include "generate/saved_file.h"
 #include "platform/pc/failure.h"
 #include "platform/pc/line_entry.h"
-#include "setup/game_setup.h"
+#include "game/game_setup.h"
 
 namespace generate {
 
 namespace {
 
 using console::RunState;
-using setup::GameSetup;
+using game::GameSetup;
 
 // Nothing when the player leaves the entry with Esc.
 std::optional<std::string> EnterName() {

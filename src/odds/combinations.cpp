@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/pc/failure.h"
-#include "setup/game_setup.h"
+#include "game/game_setup.h"
 
 namespace odds {
 
@@ -18,7 +18,7 @@ int LastPass(float drawCount) {
 // A count beyond the range of 64-bit floating point is the overflow failure.
 void StoreCount(double count) {
   if (!std::isfinite(count)) platform::Raise(platform::failure::kOverflow);
-  setup::GameSetup.combinations = count;
+  game::GameSetup.combinations = count;
 }
 
 // The factor of an ordered draw for pass i. A pool one short of the draw
@@ -33,7 +33,7 @@ int ArrangementFactor(float poolSize, int pass) {
 }  // namespace
 
 void CountCombinations() {
-  auto& game = setup::GameSetup;
+  auto& game = game::GameSetup;
   // Multisets of k out of n are as many as the sets of k out of n + k - 1.
   if (game.allowRepeats != 0) game.poolSize = game.poolSize + game.drawCount - 1;
   const double pool = static_cast<double>(game.poolSize);
@@ -48,7 +48,7 @@ void CountCombinations() {
 }
 
 void CountArrangements() {
-  const auto& game = setup::GameSetup;
+  const auto& game = game::GameSetup;
   if (game.allowRepeats != 0) {
     StoreCount(std::pow(static_cast<double>(game.poolSize), static_cast<double>(game.drawCount)));
     return;

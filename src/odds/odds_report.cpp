@@ -9,7 +9,7 @@
 #include "odds/combinations.h"
 #include "platform/pc/failure.h"
 #include "platform/pc/line_entry.h"
-#include "setup/game_setup.h"
+#include "game/game_setup.h"
 
 namespace odds {
 
@@ -27,7 +27,7 @@ void Count(bool orderCounts) {
 // line's first words: the pool's count itself when the draw has k numbers,
 // otherwise the pool's count over twice the count of the drawn numbers.
 std::string StoreOdds(float numbersDrawn, bool orderCounts) {
-  auto& game = setup::GameSetup;
+  auto& game = game::GameSetup;
   game.poolSize = game.highest - game.lowest + 1;
   Count(orderCounts);
   if (game.drawCount == numbersDrawn) return "The ";
@@ -56,7 +56,7 @@ void WriteTopPrizeLine(const std::string& oddsPrefix) {
 // Only the words are centred; the count follows them.
 void WriteFewerCorrectLine(const std::string& oddsPrefix) {
   console::Print(console::CentreText(oddsPrefix + "odds of getting" +
-                                     console::NumberText(setup::GameSetup.drawCount) +
+                                     console::NumberText(game::GameSetup.drawCount) +
                                      " correct are 1 in "));
   console::PrintLine(console::RunState.combinationsText);
 }
@@ -91,7 +91,7 @@ std::string GroupedDigits(double count) {
 }  // namespace
 
 void ShowOdds() {
-  auto& game = setup::GameSetup;
+  auto& game = game::GameSetup;
   const float numbersDrawn =
       platform::ReadNumber("How many numbers are actually drawn", platform::EntryForm::normal);
   const bool orderCounts =
@@ -115,7 +115,7 @@ void FormatCount() {
   // Half up, without adding 0.5 first: that sum is itself rounded, which
   // turns 0.49999999999999994 into 1 and odd counts above 2^52 into the
   // next even one.
-  const double count = setup::GameSetup.combinations;
+  const double count = game::GameSetup.combinations;
   double whole = std::floor(count);
   if (count - whole >= 0.5) whole += 1;
   console::RunState.combinationsText =

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "console/console.h"
+#include "game/game_setup.h"
 #include "odds/combinations.h"
 #include "odds/odds_report.h"
 #include "platform/pc/line_entry.h"
 #include "setup/game_field.h"
-#include "setup/game_setup.h"
 #include "setup/wheel.h"
 
 namespace setup {
@@ -16,6 +16,7 @@ namespace {
 
 using console::Print;
 using console::PrintNumber;
+using game::GameSetup;
 using platform::EntryForm;
 using platform::ReadNumber;
 

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "console/console.h"
+#include "game/game_setup.h"
 #include "odds/combinations.h"
 #include "odds/odds_report.h"
 #include "platform/pc/failure.h"
 #include "platform/pc/line_entry.h"
 #include "setup/game_field.h"
-#include "setup/game_setup.h"
 
 namespace setup {
 
@@ -17,6 +17,7 @@ namespace {
 
 using console::Print;
 using console::PrintNumber;
+using game::GameSetup;
 
 void AskWheelCount() {
   for (;;) {

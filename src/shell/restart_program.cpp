@@ -2,7 +2,7 @@
 
 #include "console/all_files.h"
 #include "console/run_state.h"
-#include "setup/game_setup.h"
+#include "game/game_setup.h"
 #include "shell/banner_text.h"
 
 namespace shell {
@@ -10,7 +10,7 @@ namespace shell {
 void RestartProgram() {
   console::AbandonAllFiles();
   console::RunState.Reset();
-  setup::GameSetup = setup::GameSetupRecord{};
+  game::GameSetup = game::GameSetupRecord{};
   SetBannerReader(1);
 }
 

@@ -7,7 +7,7 @@
 #include "console/recovery.h"
 #include "generate/random_source.h"
 #include "setup/game_field.h"
-#include "setup/game_setup.h"
+#include "game/game_setup.h"
 #include "shell/banner_text.h"
 #include "shell/menu.h"
 #include "shell/say_goodbye.h"
@@ -89,7 +89,7 @@ void StartUp(const Dialogues& dialogues) {
   // Read without a step boundary: a break key pending now is taken at the
   // menu, where there is a menu to return to.
   generate::ReseedFrom(TimeOfDayNow());
-  setup::GameSetup.maxGames = kMostGames;
+  game::GameSetup.maxGames = kMostGames;
   RunState.numberField = std::string(setup::kGameFieldWidth, ' ');
   PageStepOperation([] { Screen().SetPages(0, RunState.page); });
   PageStepOperation([] { Screen().SetColours(kYellow, kBlue); });

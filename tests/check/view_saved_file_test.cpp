@@ -11,7 +11,7 @@
 #include "check/saved_file_fixtures.h"
 #include "console/console.h"
 #include "platform/files/system_calls.h"
-#include "setup/game_setup.h"
+#include "game/game_setup.h"
 #include "support/session.h"
 
 namespace {
@@ -98,8 +98,8 @@ TEST(ViewSavedFile, ListsASavedFileAsTheGeneratorDidThenRepeatsToThePrinter) {
   session.Press(GameSetupKeys("49", '1', "6", 'n') +
                 Keys{"n", "10", Enter, "s", "x", "s", Enter, "q"});
   std::vector<std::string> games(RunState.games.begin() + 1, RunState.games.begin() + 11);
-  setup::GameSetup.highest = 0;
-  setup::GameSetup.pickCount = 0;
+  game::GameSetup.highest = 0;
+  game::GameSetup.pickCount = 0;
   session.Press({"vTIRVO.DTA", Enter});
   ExpectRows(session, 10, R"(
                         Output to <S>creen or <P>rinter?                        |
@@ -116,8 +116,8 @@ TEST(ViewSavedFile, ListsASavedFileAsTheGeneratorDidThenRepeatsToThePrinter) {
                                                                                 |
                           <R>epeat output       <Q>uit                          |
 )");
-  EXPECT_EQ(setup::GameSetup.highest, 49);
-  EXPECT_EQ(setup::GameSetup.pickCount, 6);
+  EXPECT_EQ(game::GameSetup.highest, 49);
+  EXPECT_EQ(game::GameSetup.pickCount, 6);
   // Other keys change nothing; "r" reads the file from its start again.
   session.Press({"x7"});
   ExpectRows(session, 25, R"(

@@ -14,14 +14,14 @@
 
 #include "console/console.h"
 #include "generate/random_source.h"
-#include "setup/game_setup.h"
+#include "game/game_setup.h"
 #include "support/file_bytes.h"
 #include "support/session.h"
 
 namespace {
 
 using console::RunState;
-using setup::GameSetup;
+using game::GameSetup;
 using testing_support::Enter;
 using testing_support::ExpectRows;
 using testing_support::GameSetupKeys;

@@ -5,18 +5,18 @@
 #include <limits>
 
 #include "platform/pc/failure.h"
-#include "setup/game_setup.h"
+#include "game/game_setup.h"
 #include "support/failure_of.h"
 
 namespace {
 
 using testing_support::FailureOf;
 
-using setup::GameSetup;
+using game::GameSetup;
 
 class Counts : public ::testing::Test {
  protected:
-  void SetUp() override { GameSetup = setup::GameSetupRecord{}; }
+  void SetUp() override { GameSetup = game::GameSetupRecord{}; }
 
   static void Set(float poolSize, float drawCount, float allowRepeats) {
     GameSetup.poolSize = poolSize;

@@ -2,12 +2,12 @@
 
 #include "console/console.h"
 #include "odds/odds_report.h"
-#include "setup/game_setup.h"
+#include "game/game_setup.h"
 
 namespace {
 
 std::string Formatted(double count) {
-  setup::GameSetup.combinations = count;
+  game::GameSetup.combinations = count;
   odds::FormatCount();
   return console::RunState.combinationsText;
 }

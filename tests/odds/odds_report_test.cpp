@@ -6,7 +6,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "setup/game_setup.h"
+#include "game/game_setup.h"
 #include "support/session.h"
 
 namespace {
@@ -27,10 +27,10 @@ struct Game {
 std::function<void()> Odds(const Game& game) {
   return [game] {
     console::ClearPage();
-    setup::GameSetup.highest = game.highest;
-    setup::GameSetup.lowest = game.lowest;
-    setup::GameSetup.pickCount = game.pickCount;
-    setup::GameSetup.allowRepeats = game.allowRepeats;
+    game::GameSetup.highest = game.highest;
+    game::GameSetup.lowest = game.lowest;
+    game::GameSetup.pickCount = game.pickCount;
+    game::GameSetup.allowRepeats = game.allowRepeats;
     odds::ShowOdds();
     console::GetKey();
   };
@@ -149,7 +149,7 @@ TEST(OddsReport, WritesOneLineForEachCountOfCorrectNumbers) {
     // The hidden cursor waits at the start of the blank row after the report.
     const auto rows = static_cast<int>(testing_support::BlockRows(c.rows).size());
     EXPECT_EQ(session.Cursor(), (platform::Position{rows, 1}));
-    EXPECT_EQ(setup::GameSetup.drawCount, 0);
+    EXPECT_EQ(game::GameSetup.drawCount, 0);
     EXPECT_TRUE(session.Host().TakeSounds().empty());
   }
 }
@@ -211,7 +211,7 @@ TEST(OddsReport, AnImpossibleDrawIsTheBadSetupFailure) {
     ExpectRows(session, 25, kBadSetup);
     session.Press({"x"});
     EXPECT_EQ(session.ScreenText(), startScreen);
-    EXPECT_EQ(setup::GameSetup.maxGames, 100);
+    EXPECT_EQ(game::GameSetup.maxGames, 100);
   }
 }
 

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "setup/game_setup.h"
+#include "game/game_setup.h"
 #include "support/session.h"
 
 namespace {
 
-using setup::GameSetup;
+using game::GameSetup;
 using testing_support::Enter;
 using testing_support::ExpectRows;
 using testing_support::GameSetupKeys;

@@ -5,7 +5,7 @@
 
 #include "console/console.h"
 #include "platform/pc/cp437.h"
-#include "setup/game_setup.h"
+#include "game/game_setup.h"
 #include "support/session.h"
 
 namespace {

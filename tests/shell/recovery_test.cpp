@@ -7,7 +7,7 @@
 #include "console/recovery.h"
 #include "platform/pc/failure.h"
 #include "platform/pc/line_entry.h"
-#include "setup/game_setup.h"
+#include "game/game_setup.h"
 #include "support/session.h"
 
 namespace {
@@ -29,7 +29,7 @@ std::function<void()> Raising(int code) {
     for (int row = 1; row <= 24; ++row) console::PrintLine("line " + std::to_string(row));
     console::Locate(25, 1);
     console::Print("bottom");
-    setup::GameSetup.maxGames = 7;
+    game::GameSetup.maxGames = 7;
     platform::Raise(code, 4321);
   };
 }
@@ -117,7 +117,7 @@ line 24                                                                         
   EXPECT_EQ(session.Host().TakeSounds(), kPauseTones);
   session.Press({"x"});
   EXPECT_EQ(session.ScreenText(), startScreen);
-  EXPECT_EQ(setup::GameSetup.maxGames, 100);
+  EXPECT_EQ(game::GameSetup.maxGames, 100);
 }
 
 TEST(Recovery, ABreakKeyDuringTheSetupMessageReturnsToTheMenuWithoutARestart) {
@@ -125,7 +125,7 @@ TEST(Recovery, ABreakKeyDuringTheSetupMessageReturnsToTheMenuWithoutARestart) {
   const std::string startScreen = session.ScreenText();
   session.Press({"g", Break});
   EXPECT_EQ(session.ScreenText(), startScreen);
-  EXPECT_EQ(setup::GameSetup.maxGames, 7);
+  EXPECT_EQ(game::GameSetup.maxGames, 7);
 }
 
 TEST(Recovery, BadFileNameReturnsToTheMenuSilently) {
@@ -167,7 +167,7 @@ TEST(Recovery, ACountTooLargeShowsTheSetupMessageThenRestarts) {
 )");
   session.Press({"x"});
   EXPECT_EQ(session.ScreenText(), startScreen);
-  EXPECT_EQ(setup::GameSetup.maxGames, 100);
+  EXPECT_EQ(game::GameSetup.maxGames, 100);
 }
 
 // Kept for faults no input can cause, and said by the exit status too.

@@ -3,7 +3,7 @@
 
 #include <array>
 
-namespace setup {
+namespace game {
 
 struct GameSetupRecord {
   float highest = 0;
@@ -21,4 +21,4 @@ struct GameSetupRecord {
 
 extern GameSetupRecord GameSetup;
 
-}  // namespace setup
+}  // namespace game

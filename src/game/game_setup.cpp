@@ -1,0 +1,7 @@
+#include "game/game_setup.h"
+
+namespace game {
+
+GameSetupRecord GameSetup;
+
+}  // namespace game

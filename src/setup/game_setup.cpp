@@ -1,7 +1,0 @@
-#include "setup/game_setup.h"
-
-namespace setup {
-
-GameSetupRecord GameSetup;
-
-}  // namespace setup
