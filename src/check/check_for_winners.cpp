@@ -16,14 +16,14 @@ using console::RunState;
 // The name shortened so that the line fits one row.
 std::string CheckingLine() {
   static constexpr std::string_view kCheckingFor = "Checking for winners in ";
-  const std::size_t room = platform::TextScreen::kColumns - kCheckingFor.size();
+  const std::size_t room = console::kScreenColumns - kCheckingFor.size();
   return std::string(kCheckingFor) + console::ShortenedFromLeft(RunState.fileName, room);
 }
 
 // Written in one run to the listing: the channel's own "move to column"
 // ends each line, on the screen and on paper alike.
 void WriteHeader() {
-  platform::OutputChannel& listing = RunState.outputChannel;
+  console::OutputChannel& listing = RunState.outputChannel;
   listing.Write(console::CentreText(NumbersLine1()));
   listing.MoveToColumn(1);
   listing.Write(console::CentreText(NumbersLine2()));

@@ -2,8 +2,6 @@
 
 #include "console/console.h"
 #include "console/recovery.h"
-#include "platform/pc/failure.h"
-#include "platform/pc/line_entry.h"
 
 namespace check {
 
@@ -25,7 +23,7 @@ std::string EnterName() {
   console::Print(console::BlankToLineEnd());
   console::EndLine();
   console::Locate(13, 21);
-  return platform::ReadText("", false, platform::EntryForm::normal);
+  return console::ReadText("", false, console::EntryForm::normal);
 }
 
 void OpenNamedFile() {
@@ -41,7 +39,7 @@ void OpenByName(bool nameGiven) {
       if (ask) RunState.fileName = EnterName();
       OpenNamedFile();
       return;
-    } catch (const platform::Failure& failure) {
+    } catch (const console::Failure& failure) {
       console::RecoverFromFailure(failure, console::FailureSite::fileNameEntry);
     }
   }
@@ -55,7 +53,7 @@ void OpenSavedFile() {
   OpenByName(false);
   console::ClearPage();
   console::Locate(3, 1);
-  const std::size_t room = platform::TextScreen::kColumns - kIsOpen.size();
+  const std::size_t room = console::kScreenColumns - kIsOpen.size();
   console::PrintLine(console::CentreText(console::ShortenedFromLeft(RunState.fileName, room) +
                                          std::string(kIsOpen)));
   console::EndLine();

@@ -2,8 +2,8 @@
 
 #include "console/recovery.h"
 #include "console/run_state.h"
-#include "generate/saved_file.h"
 #include "game/game_setup.h"
+#include "generate/saved_file.h"
 
 namespace check {
 
@@ -16,7 +16,7 @@ template <typename Read>
 auto Reading(Read read) {
   try {
     return read();
-  } catch (const platform::Failure& failure) {
+  } catch (const console::Failure& failure) {
     console::RecoverFromFailure(failure, console::FailureSite::savedFileReading);
     throw;  // never reached: the recovery does not resume a read
   }
@@ -36,7 +36,7 @@ void ReadHeading() {
 // file without games still gives way to a break key.
 std::optional<std::string_view> NextGame() {
   return Reading([]() -> std::optional<std::string_view> {
-    platform::InputChannel& file = RunState.inputChannel;
+    console::InputChannel& file = RunState.inputChannel;
     if (!file.SkipLinesWithout('"')) return std::nullopt;
     return generate::GameOfLine(file.ReadLineInPlace());
   });

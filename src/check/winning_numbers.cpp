@@ -5,7 +5,6 @@
 #include "check/check_for_winners.h"
 #include "check/open_saved_file.h"
 #include "console/console.h"
-#include "platform/pc/line_entry.h"
 
 namespace check {
 
@@ -36,7 +35,7 @@ void EnterNumbers() {
     console::PrintNumber(static_cast<float>(slot));
     console::Print(": ");
     std::string& entry = RunState.winningNumbers[static_cast<std::size_t>(slot)];
-    entry = platform::ReadText("", false, platform::EntryForm::normal);
+    entry = console::ReadText("", false, console::EntryForm::normal);
     if (entry.empty()) return;
     RunState.winningCount = slot;
   }

@@ -1,17 +1,26 @@
 #pragma once
-// What the dialogues take from the PC besides the screen and the key waits.
+// What the dialogues take from the PC besides the entries and the key waits:
+// the screen's width, its frame glyphs, the clocks, delays and the F10 key.
 
 #include <string>
 
-#include "platform/pc/host.h"
+#include "platform/pc/cp437.h"
+#include "platform/pc/pc.h"
+#include "platform/pc/text_screen.h"
 
 namespace console {
 
+inline constexpr int kScreenColumns = platform::TextScreen::kColumns;
+namespace box = platform::cp437::box;
+
+using platform::Delay;
+using platform::ReadClock;
+using platform::ReadSteadyClock;
+using platform::TimeOfDay;
+
 // Loads the F10 soft key with the start of `text`.
 void LoadSoftKey(const std::string& text);
-// A step boundary inside a long read: a break key unwinds, other keys are kept.
-void CheckForBreak();
 // The time of day, read without a step boundary.
-platform::TimeOfDay TimeOfDayNow();
+TimeOfDay TimeOfDayNow();
 
 }  // namespace console

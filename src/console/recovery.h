@@ -2,7 +2,7 @@
 // The one place that decides what a failure means; the shell and the
 // file-name entries hand their failures to it.
 
-#include "platform/pc/failure.h"
+#include "console/failures.h"
 
 namespace console {
 

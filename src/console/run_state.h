@@ -8,6 +8,9 @@
 
 namespace console {
 
+using platform::InputChannel;
+using platform::OutputChannel;
+
 // The most games a round makes, lists and saves.
 inline constexpr int kMostGames = 100;
 // The most numbers of a game.
@@ -34,8 +37,8 @@ struct RunValues {
 };
 
 struct RunStateRecord : RunValues {
-  platform::OutputChannel outputChannel;
-  platform::InputChannel inputChannel;
+  OutputChannel outputChannel;
+  InputChannel inputChannel;
 
   // Every value back to zero or empty. The channels are kept: they are
   // closed or abandoned, never replaced.

@@ -4,13 +4,11 @@
 #include <string>
 
 #include "console/console.h"
+#include "game/game_setup.h"
 #include "generate/listing.h"
 #include "generate/number_field.h"
 #include "generate/random_source.h"
 #include "generate/reseed_watch.h"
-#include "platform/pc/failure.h"
-#include "platform/pc/pc.h"
-#include "game/game_setup.h"
 
 namespace generate {
 
@@ -31,11 +29,11 @@ std::size_t Slot(int i) {
 constexpr int kSearchHundredths = 500;
 
 long long HundredthsSince(long long start) {
-  return platform::ReadSteadyClock() - start;
+  return console::ReadSteadyClock() - start;
 }
 
 int KeyCount() {
-  return platform::CheckedInt(GameSetup.wheelCount);
+  return console::CheckedInt(GameSetup.wheelCount);
 }
 
 void PlaceKeyNumbers() {
@@ -65,7 +63,7 @@ constexpr int kDrawsBetweenClockReadings = 1000;
 // The search sleeps a hundredth at a time while the reseed value holds.
 constexpr int kClockStepMilliseconds = 10;
 
-void Reseed(ReseedWatch& watch, const platform::TimeOfDay& time) {
+void Reseed(ReseedWatch& watch, const console::TimeOfDay& time) {
   watch.NoteValue(ReseedValue(time));
   ReseedFrom(time);
 }
@@ -74,8 +72,8 @@ void Reseed(ReseedWatch& watch, const platform::TimeOfDay& time) {
 bool AwaitNextReseedValue(ReseedWatch& watch, long long start) {
   for (;;) {
     if (OutOfTime(start)) return false;
-    platform::Delay(kClockStepMilliseconds);
-    const platform::TimeOfDay time = platform::ReadClock();
+    console::Delay(kClockStepMilliseconds);
+    const console::TimeOfDay time = console::ReadClock();
     if (ReseedValue(time) != watch.Value()) {
       Reseed(watch, time);
       return true;
@@ -86,7 +84,7 @@ bool AwaitNextReseedValue(ReseedWatch& watch, long long start) {
 // The reseed before a game's first free number. A state it left before,
 // under the same reseed value, can only give a game made before.
 bool ReseedForGame(ReseedWatch& watch, long long start) {
-  Reseed(watch, platform::ReadClock());
+  Reseed(watch, console::ReadClock());
   while (watch.CameBack(RandomSource.state)) {
     if (!AwaitNextReseedValue(watch, start)) return false;
   }
@@ -97,7 +95,7 @@ bool ReseedForGame(ReseedWatch& watch, long long start) {
 bool DrawFreePositions(ReseedWatch& watch, long long start) {
   if (!ReseedForGame(watch, start)) return false;
   for (int j = KeyCount() + 1; static_cast<float>(j) <= GameSetup.pickCount; ++j) {
-    if (j > KeyCount() + 1) Reseed(watch, platform::ReadClock());
+    if (j > KeyCount() + 1) Reseed(watch, console::ReadClock());
     for (int draws = 1;; ++draws) {
       DrawNumber();
       if (GameSetup.allowRepeats != 0 ||
@@ -135,7 +133,7 @@ bool MakeGame(int i, ReseedWatch& watch) {
   console::Locate(console::kMessageRow, 1);
   console::PrintNumber(static_cast<float>(i));
   console::Locate(console::kMessageRow, 1);
-  const long long start = platform::ReadSteadyClock();
+  const long long start = console::ReadSteadyClock();
   for (;;) {
     PlaceKeyNumbers();
     if (!DrawFreePositions(watch, start)) return false;

@@ -2,8 +2,6 @@
 
 #include "console/console.h"
 #include "console/recovery.h"
-#include "platform/pc/failure.h"
-#include "platform/pc/pc.h"
 #include "game/game_setup.h"
 
 namespace generate {
@@ -20,7 +18,7 @@ void OpenScreen() {
   console::Locate(10, 1);
   console::Beep();
   console::Print(console::CentreText("Press any key to pause/continue output."));
-  platform::Delay(kHintMilliseconds);
+  console::Delay(kHintMilliseconds);
   console::ClearPage();
   RunState.outputChannel.OpenConsole();
   RunState.toScreen = true;
@@ -46,7 +44,7 @@ bool OpenDevice() {
   try {
     OpenPrinter();
     return true;
-  } catch (const platform::Failure& failure) {
+  } catch (const console::Failure& failure) {
     console::ClearPage();
     console::RecoverFromFailure(failure, console::FailureSite::printerChoice);
     return false;
@@ -71,12 +69,12 @@ void OpenListing() {
 }
 
 bool FinishListing() {
-  platform::OutputChannel& channel = RunState.outputChannel;
+  console::OutputChannel& channel = RunState.outputChannel;
   if (!channel.IsOpen() || channel.ToConsole()) return true;
   try {
     channel.Close();
     return true;
-  } catch (const platform::Failure& failure) {
+  } catch (const console::Failure& failure) {
     console::RecoverFromFailure(failure, console::FailureSite::listingEnd);
     return false;
   }

@@ -19,7 +19,7 @@ double NextRandom() {
   return static_cast<double>(RandomSource.state) / kModulus;
 }
 
-std::uint32_t ReseedValue(const platform::TimeOfDay& time) {
+std::uint32_t ReseedValue(const console::TimeOfDay& time) {
   const float seconds = static_cast<float>(((time.hours * 60 + time.minutes) * 60 + time.seconds) +
                                            time.hundredths / 100.0);
   const double widened = seconds;
@@ -30,7 +30,7 @@ std::uint32_t ReseedValue(const platform::TimeOfDay& time) {
   return w2 ^ w3;
 }
 
-void ReseedFrom(const platform::TimeOfDay& time) {
+void ReseedFrom(const console::TimeOfDay& time) {
   RandomSource.state = (ReseedValue(time) << 8) | (RandomSource.state & 0xFF);
 }
 

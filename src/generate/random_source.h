@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/pc/host.h"
+#include "console/console.h"
 
 namespace generate {
 
@@ -19,9 +19,9 @@ double NextRandom();
 // The exclusive or of the two high 16-bit words of the time of day (seconds
 // since midnight, 32-bit, widened to 64-bit): the part of the time a reseed
 // keeps, the same for neighbouring hundredths.
-std::uint32_t ReseedValue(const platform::TimeOfDay& time);
+std::uint32_t ReseedValue(const console::TimeOfDay& time);
 // Bits 8-23 of the state become the reseed value of the time of day; bits 0-7
 // keep their value.
-void ReseedFrom(const platform::TimeOfDay& time);
+void ReseedFrom(const console::TimeOfDay& time);
 
 }  // namespace generate

@@ -1,9 +1,9 @@
 #include "generate/results_menu.h"
 
 #include "console/console.h"
+#include "game/game_setup.h"
 #include "generate/listing.h"
 #include "generate/save_games.h"
-#include "game/game_setup.h"
 
 namespace generate {
 
@@ -16,7 +16,7 @@ void RepeatListing() {
   for (int i = 1; static_cast<float>(i) <= game::GameSetup.gamesWanted; ++i) {
     WriteGameLine(RunState.games[static_cast<std::size_t>(i)]);
   }
-  platform::OutputChannel& channel = RunState.outputChannel;
+  console::OutputChannel& channel = RunState.outputChannel;
   channel.EndLine();
   channel.Write(
       console::CentreText("Computer's rating:" + console::NumberText(RunState.computerRating)));

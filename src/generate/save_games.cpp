@@ -5,10 +5,8 @@
 
 #include "console/console.h"
 #include "console/recovery.h"
-#include "generate/saved_file.h"
-#include "platform/pc/failure.h"
-#include "platform/pc/line_entry.h"
 #include "game/game_setup.h"
+#include "generate/saved_file.h"
 
 namespace generate {
 
@@ -20,8 +18,8 @@ using game::GameSetup;
 // Nothing when the player leaves the entry with Esc.
 std::optional<std::string> EnterName() {
   console::Locate(10, 20);
-  return platform::ReadCancellableText(std::string("Filename (Default ") + kDefaultFileName + "):",
-                                       platform::EntryForm::normal);
+  return console::ReadCancellableText(std::string("Filename (Default ") + kDefaultFileName + "):",
+                                      console::EntryForm::normal);
 }
 
 // From column 20 the line may wrap onto row 11, but row 12 is the
@@ -29,14 +27,13 @@ std::optional<std::string> EnterName() {
 std::string SavingLine() {
   static constexpr std::string_view kLead = "Saving your numbers to ";
   static constexpr std::string_view kEnding = ". Please wait.";
-  constexpr std::size_t kRoom =
-      2 * platform::TextScreen::kColumns - 19 - kLead.size() - kEnding.size();
+  constexpr std::size_t kRoom = 2 * console::kScreenColumns - 19 - kLead.size() - kEnding.size();
   return std::string(kLead) + console::ShortenedFromLeft(RunState.fileName, kRoom) +
          std::string(kEnding);
 }
 
 void WriteGames() {
-  platform::OutputChannel& file = RunState.outputChannel;
+  console::OutputChannel& file = RunState.outputChannel;
   file.OpenFile(RunState.fileName);
   console::ClearPage();
   console::Locate(10, 20);
@@ -58,7 +55,7 @@ void WarnIfNotYetOnDisk() {
   if (RunState.outputChannel.SaveDurable()) return;
   static constexpr std::string_view kWarning =
       " was replaced but may not yet be on the disk. Press any key.";
-  const std::size_t room = platform::TextScreen::kColumns - 1 - kWarning.size();
+  const std::size_t room = console::kScreenColumns - 1 - kWarning.size();
   console::Beep();
   console::Locate(console::kMessageRow, 1);
   console::Print(console::ShortenedFromLeft(RunState.fileName, room) + std::string(kWarning));
@@ -77,7 +74,7 @@ void SaveGames() {
     try {
       WriteGames();
       break;
-    } catch (const platform::Failure& failure) {
+    } catch (const console::Failure& failure) {
       console::ClearPage();
       console::RecoverFromFailure(failure, console::FailureSite::saveNameEntry);
     }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "console/console.h"
 #include "console/number_text.h"
-#include "platform/pc/line_entry.h"
 
 namespace generate {
 
@@ -27,7 +27,7 @@ namespace {
 float NextNumber(std::string_view line, std::size_t& at) {
   const std::size_t start = std::min(line.find_first_not_of(' ', at), line.size());
   at = std::min(line.find(' ', start), line.size());
-  return platform::ParseNumber(line.substr(start, at - start)).value_or(0.0F);
+  return console::ParseNumber(line.substr(start, at - start)).value_or(0.0F);
 }
 
 }  // namespace

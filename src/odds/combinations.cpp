@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/pc/failure.h"
+#include "console/console.h"
 #include "game/game_setup.h"
 
 namespace odds {
@@ -12,12 +12,12 @@ namespace {
 // The last pass of a loop over 1 to drawCount - 1; range-checked, since
 // drawCount is a float.
 int LastPass(float drawCount) {
-  return platform::CheckedInt(std::floor(static_cast<double>(drawCount) - 1));
+  return console::CheckedInt(std::floor(static_cast<double>(drawCount) - 1));
 }
 
 // A count beyond the range of 64-bit floating point is the overflow failure.
 void StoreCount(double count) {
-  if (!std::isfinite(count)) platform::Raise(platform::failure::kOverflow);
+  if (!std::isfinite(count)) console::Raise(console::failure::kOverflow);
   game::GameSetup.combinations = count;
 }
 
@@ -25,7 +25,7 @@ void StoreCount(double count) {
 // multiplies by 1 there, so drawing n + 1 of n gives n! rather than 0.
 int ArrangementFactor(float poolSize, int pass) {
   const double pool = static_cast<double>(poolSize);
-  if (pool > pass) return platform::CheckedInt(std::round(pool - pass));
+  if (pool > pass) return console::CheckedInt(std::round(pool - pass));
   if (pool == pass) return 1;
   return 0;
 }

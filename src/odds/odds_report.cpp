@@ -6,10 +6,8 @@
 #include <string>
 
 #include "console/console.h"
-#include "odds/combinations.h"
-#include "platform/pc/failure.h"
-#include "platform/pc/line_entry.h"
 #include "game/game_setup.h"
+#include "odds/combinations.h"
 
 namespace odds {
 
@@ -38,9 +36,9 @@ std::string StoreOdds(float numbersDrawn, bool orderCounts) {
   // No draw of this size exists. A pool that is too small as well (0 / 0)
   // is just as impossible a game, so both are the division-by-zero failure
   // and never an infinite or undefined odds.
-  if (game.combinations == 0) platform::Raise(platform::failure::kDivisionByZero);
+  if (game.combinations == 0) console::Raise(console::failure::kDivisionByZero);
   const double odds = poolCount / (2 * game.combinations);
-  if (!std::isfinite(odds)) platform::Raise(platform::failure::kOverflow);
+  if (!std::isfinite(odds)) console::Raise(console::failure::kOverflow);
   game.combinations = odds;
   return "Approximate ";
 }
@@ -93,12 +91,12 @@ std::string GroupedDigits(double count) {
 void ShowOdds() {
   auto& game = game::GameSetup;
   const float numbersDrawn =
-      platform::ReadNumber("How many numbers are actually drawn", platform::EntryForm::normal);
+      console::ReadNumber("How many numbers are actually drawn", console::EntryForm::normal);
   const bool orderCounts =
       console::AskYesNo("Does the order in which the numbers are drawn count [Y/N]? ",
                         console::OtherKeys::ignore) == "y";
 
-  const int lines = platform::CheckedInt(std::floor(static_cast<double>(game.pickCount)));
+  const int lines = console::CheckedInt(std::floor(static_cast<double>(game.pickCount)));
   game.drawCount = game.pickCount;
   for (int line = 1; line <= lines; ++line, game.drawCount -= 1) {
     const std::string oddsPrefix = StoreOdds(numbersDrawn, orderCounts);

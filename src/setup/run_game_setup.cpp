@@ -6,7 +6,6 @@
 #include "game/game_setup.h"
 #include "odds/combinations.h"
 #include "odds/odds_report.h"
-#include "platform/pc/line_entry.h"
 #include "setup/game_field.h"
 #include "setup/wheel.h"
 
@@ -14,11 +13,11 @@ namespace setup {
 
 namespace {
 
+using console::EntryForm;
 using console::Print;
 using console::PrintNumber;
+using console::ReadNumber;
 using game::GameSetup;
-using platform::EntryForm;
-using platform::ReadNumber;
 
 // False when the player quits with 0.
 bool AskHighest() {
@@ -30,7 +29,7 @@ bool AskHighest() {
       GameSetup.highest = highest;
       return true;
     }
-    console::Locate(platform::LastEntryRow(), 1);
+    console::Locate(console::LastEntryRow(), 1);
     console::ReAskOnSameRow();
   }
 }

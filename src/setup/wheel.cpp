@@ -7,8 +7,6 @@
 #include "game/game_setup.h"
 #include "odds/combinations.h"
 #include "odds/odds_report.h"
-#include "platform/pc/failure.h"
-#include "platform/pc/line_entry.h"
 #include "setup/game_field.h"
 
 namespace setup {
@@ -43,7 +41,7 @@ float AskKeyNumber(int zone, float zoneLow, float zoneHigh) {
     Print("-");
     PrintNumber(zoneHigh);
     Print(")");
-    const float number = platform::ReadNumber("", platform::EntryForm::staying);
+    const float number = console::ReadNumber("", console::EntryForm::staying);
     // A number wider than the game field is refused like one outside the zone.
     if (number >= zoneLow && number <= zoneHigh && FitsAGameField(number)) {
       return number;
@@ -54,12 +52,12 @@ float AskKeyNumber(int zone, float zoneLow, float zoneHigh) {
 }
 
 void AskKeyNumbers() {
-  if (GameSetup.wheelCount == 0) platform::Raise(platform::failure::kDivisionByZero);
+  if (GameSetup.wheelCount == 0) console::Raise(console::failure::kDivisionByZero);
   const float zoneWidth =
       std::floor((GameSetup.highest - GameSetup.lowest) / GameSetup.wheelCount + 0.5F);
   float zoneLow = GameSetup.lowest;
   float zoneHigh = zoneWidth;
-  const int zones = platform::CheckedInt(GameSetup.wheelCount);
+  const int zones = console::CheckedInt(GameSetup.wheelCount);
   for (int zone = 1; zone <= zones; ++zone) {
     GameSetup.keyNumbers[static_cast<std::size_t>(zone)] = AskKeyNumber(zone, zoneLow, zoneHigh);
     Print(console::BlankToLineEnd());

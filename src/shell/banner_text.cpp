@@ -1,9 +1,8 @@
 #include "shell/banner_text.h"
+#include "console/console.h"
 
 #include <array>
 #include <string>
-
-#include "platform/pc/cp437.h"
 
 namespace shell {
 
@@ -13,7 +12,7 @@ std::string Repeat(char c, int count) {
   return std::string(static_cast<std::size_t>(count), c);
 }
 
-using namespace platform::cp437::box;
+using namespace console::box;
 
 constexpr int kInnerWidth = 40;
 

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "console/console.h"
-#include "platform/pc/cp437.h"
 #include "shell/banner_text.h"
 
 namespace shell {
@@ -11,7 +10,7 @@ namespace shell {
 namespace {
 
 using namespace console;
-using namespace platform::cp437::box;
+using namespace console::box;
 
 std::string FrameRow(char left, char right) {
   return left + std::string(78, kDoubleHorizontal) + right;

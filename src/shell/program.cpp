@@ -18,18 +18,18 @@ namespace {
 [[noreturn]] void StartUpUntilItLeaves(const Dialogues& dialogues) {
   try {
     StartUp(dialogues);
-  } catch (const platform::FarewellRequest&) {
+  } catch (const console::FarewellRequest&) {
     SayGoodbye();
   }
 }
 
 }  // namespace
 
-platform::ProgramExit RunProgram() {
+console::ProgramExit RunProgram() {
   return RunProgram({RunGenerateRound, check::EnterWinningNumbers, check::ViewSavedFile});
 }
 
-platform::ProgramExit RunProgram(const Dialogues& dialogues) {
+console::ProgramExit RunProgram(const Dialogues& dialogues) {
   // Every run starts from nothing, the random source included.
   RestartProgram();
   generate::RandomSource = {};
@@ -38,7 +38,7 @@ platform::ProgramExit RunProgram(const Dialogues& dialogues) {
       StartUpUntilItLeaves(dialogues);
     } catch (const console::RestartSignal&) {
       RestartProgram();
-    } catch (const platform::ProgramExit& exit) {
+    } catch (const console::ProgramExit& exit) {
       console::AbandonAllFiles();
       return exit;
     }

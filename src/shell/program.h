@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "platform/pc/failure.h"
+#include "console/console.h"
 
 namespace shell {
 
@@ -15,8 +15,8 @@ struct Dialogues {
 };
 
 // Runs Tirvo on the PC in use until it leaves; returns how it left.
-platform::ProgramExit RunProgram();
+console::ProgramExit RunProgram();
 // The same with other dialogues behind the menu (the tests' own).
-platform::ProgramExit RunProgram(const Dialogues& dialogues);
+console::ProgramExit RunProgram(const Dialogues& dialogues);
 
 }  // namespace shell

@@ -1,7 +1,6 @@
 #include "shell/say_goodbye.h"
 
 #include "console/console.h"
-#include "platform/pc/failure.h"
 
 namespace shell {
 
@@ -13,7 +12,7 @@ void SayGoodbye() {
   ClearPage();
   Locate(1, 1);
   PrintLine(kFarewell);
-  throw platform::ProgramExit{kFarewell};
+  throw console::ProgramExit{kFarewell};
 }
 
 }  // namespace shell

@@ -5,9 +5,9 @@
 #include "console/console.h"
 #include "console/pc_services.h"
 #include "console/recovery.h"
+#include "game/game_setup.h"
 #include "generate/random_source.h"
 #include "setup/game_field.h"
-#include "game/game_setup.h"
 #include "shell/banner_text.h"
 #include "shell/menu.h"
 #include "shell/say_goodbye.h"
@@ -24,7 +24,7 @@ template <typename Operation>
 void PageStepOperation(Operation operation) {
   try {
     operation();
-  } catch (const platform::Failure& failure) {
+  } catch (const console::Failure& failure) {
     RecoverFromFailure(failure, FailureSite::pageStep);
   }
 }
@@ -51,10 +51,10 @@ void MenuRound(const Dialogues& dialogues) {
     try {
       Screen().SetPages(0, 0);
       ReadMenuChoice(dialogues);
-    } catch (const platform::Failure& failure) {
+    } catch (const console::Failure& failure) {
       RecoverFromFailure(failure, FailureSite::dialogue);
     }
-  } catch (const platform::BreakSignal&) {
+  } catch (const console::BreakSignal&) {
     BreakKeyHandler();
   } catch (const MenuSignal&) {
     AbandonAllFiles();

@@ -42,7 +42,6 @@ class TextScreen {
   void SetPages(int written, int shown);
 
   void SetColours(int foreground, int background);
-  std::uint8_t Colour() const { return colour_; }
 
   // Fills the written page with blanks in the current colours; cursor to 1,1.
   void Clear();

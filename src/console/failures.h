@@ -1,0 +1,17 @@
+#pragma once
+// The numbered failures and the unwinding signals, as the dialogues raise
+// and catch them.
+
+#include "platform/pc/failure.h"
+
+namespace console {
+
+using platform::BreakSignal;
+using platform::CheckedInt;
+using platform::Failure;
+using platform::FarewellRequest;
+using platform::ProgramExit;
+using platform::Raise;
+namespace failure = platform::failure;
+
+}  // namespace console
