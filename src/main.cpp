@@ -2,7 +2,7 @@
 // leaves the program's last line in the shell.
 //
 // The process-wide variables, and why each is one:
-// - the PC in use (platform/pc.cpp), installed for a run by PcInUse; one
+// - the PC in use (platform/pc/pc.cpp), installed for a run by PcInUse; one
 //   machine, as the program has one screen and one keyboard.
 // - platform::TheSystemCalls(): the system calls the channels make,
 //   replaceable as a whole so that tests can make them fail.
@@ -11,7 +11,7 @@
 // - generate::RandomSource: the random state, which lives through restarts.
 // - the banner reader (shell/banner_text.cpp): the start screen's texts are
 //   read in order, and the menu sets the reader back.
-// - the spooler's jobs left running (platform/spooler.cpp): an lp left to
+// - the spooler's jobs left running (platform/printer/spooler.cpp): an lp left to
 //   finish after a break outlives its job, and is reaped later.
 // - the signal handlers' state (platform/terminal/signal_watch.cpp): a
 //   handler can reach nothing else.

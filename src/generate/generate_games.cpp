@@ -65,7 +65,7 @@ constexpr int kClockStepMilliseconds = 10;
 
 void Reseed(ReseedWatch& watch, const console::TimeOfDay& time) {
   watch.NoteValue(ReseedValue(time));
-  ReseedFrom(time);
+  ReseedFromClock(time);
 }
 
 // False when the time ran out before the reseed value changed.

@@ -30,7 +30,7 @@ std::uint32_t ReseedValue(const console::TimeOfDay& time) {
   return w2 ^ w3;
 }
 
-void ReseedFrom(const console::TimeOfDay& time) {
+void ReseedFromClock(const console::TimeOfDay& time) {
   RandomSource.state = (ReseedValue(time) << 8) | (RandomSource.state & 0xFF);
 }
 

@@ -22,6 +22,6 @@ double NextRandom();
 std::uint32_t ReseedValue(const console::TimeOfDay& time);
 // Bits 8-23 of the state become the reseed value of the time of day; bits 0-7
 // keep their value.
-void ReseedFrom(const console::TimeOfDay& time);
+void ReseedFromClock(const console::TimeOfDay& time);
 
 }  // namespace generate

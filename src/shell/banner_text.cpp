@@ -51,7 +51,7 @@ int nextLine = 1;
 
 }  // namespace
 
-std::string ReadBannerText() {
+std::string BannerText() {
   const std::string& line = Lines()[static_cast<std::size_t>(nextLine - 1)];
   nextLine = nextLine % kBannerLines + 1;
   return line;

@@ -9,7 +9,7 @@ inline constexpr int kBannerLines = 16;
 inline constexpr int kLogoStart = 11;  // the notice is lines 1-10, the authorship line 16
 
 // The next line of the banner; the reader moves on by one.
-std::string ReadBannerText();
+std::string BannerText();
 // Sets the reader back so that the next read gives `line`.
 void SetBannerReader(int line);
 

@@ -38,7 +38,7 @@ void MenuFrame() {
 void DrawMenuScreen() {
   SetBannerReader(kLogoStart);
   Locate(3, 1);
-  for (int line = kLogoStart; line <= kBannerLines; ++line) PrintLine(CentreText(ReadBannerText()));
+  for (int line = kLogoStart; line <= kBannerLines; ++line) PrintLine(CentreText(BannerText()));
   CloseAllFiles();
   Locate(10, 30);
   Print("<G>enerate new numbers");

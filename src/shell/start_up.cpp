@@ -31,12 +31,12 @@ void PageStepOperation(Operation operation) {
 
 void DrawNotice() {
   Locate(15, 1);
-  for (int line = 1; line <= 9; ++line) PrintLine(CentreText(ReadBannerText()));
+  for (int line = 1; line <= 9; ++line) PrintLine(CentreText(BannerText()));
   // The last line fills row 24 without a line end, so nothing scrolls.
-  Print(CentreText(ReadBannerText()));
+  Print(CentreText(BannerText()));
 }
 
-void ReadMenuChoice(const Dialogues& dialogues);
+void DispatchMenuKey(const Dialogues& dialogues);
 
 // A break key: the work page written to and shown, everything abandoned.
 void BreakKeyHandler() {
@@ -44,22 +44,25 @@ void BreakKeyHandler() {
   AbandonAllFiles();
 }
 
-// One round of the menu: a choice and its dialogue. Whatever abandons the
-// round (a break key, failure 52) ends here, and the menu comes back.
-void MenuRound(const Dialogues& dialogues) {
-  try {
+// The menu for the whole run, one round at a time: page 0 shown, a key and
+// its dialogue. Whatever abandons a round (a break key, failure 52) ends
+// here, and the menu comes back.
+[[noreturn]] void MenuKeyLoop(const Dialogues& dialogues) {
+  for (;;) {
     try {
-      Screen().SetPages(0, 0);
-      ReadMenuChoice(dialogues);
-    } catch (const console::Failure& failure) {
-      RecoverFromFailure(failure, FailureSite::dialogue);
+      try {
+        Screen().SetPages(0, 0);
+        DispatchMenuKey(dialogues);
+      } catch (const console::Failure& failure) {
+        RecoverFromFailure(failure, FailureSite::dialogue);
+      }
+    } catch (const console::BreakSignal&) {
+      BreakKeyHandler();
+    } catch (const MenuSignal&) {
+      AbandonAllFiles();
     }
-  } catch (const console::BreakSignal&) {
-    BreakKeyHandler();
-  } catch (const MenuSignal&) {
-    AbandonAllFiles();
+    ReturnToMenu();
   }
-  ReturnToMenu();
 }
 
 void RunDialogue(const std::function<void()>& dialogue) {
@@ -69,7 +72,8 @@ void RunDialogue(const std::function<void()>& dialogue) {
   CloseAllFiles();
 }
 
-void ReadMenuChoice(const Dialogues& dialogues) {
+// Reads menu keys until one names a choice, and runs its dialogue.
+void DispatchMenuKey(const Dialogues& dialogues) {
   for (;;) {
     const std::string key = GetKey();
     if (key == "g") return RunDialogue(dialogues.generate);
@@ -88,7 +92,7 @@ void StartUp(const Dialogues& dialogues) {
   ClearPage();
   // Read without a step boundary: a break key pending now is taken at the
   // menu, where there is a menu to return to.
-  generate::ReseedFrom(TimeOfDayNow());
+  generate::ReseedFromClock(TimeOfDayNow());
   game::GameSetup.maxGames = kMostGames;
   RunState.numberField = std::string(setup::kGameFieldWidth, ' ');
   PageStepOperation([] { Screen().SetPages(0, RunState.page); });
@@ -96,7 +100,7 @@ void StartUp(const Dialogues& dialogues) {
   PageStepOperation([] { ClearPage(); });
   DrawNotice();
   DrawMenuScreen();
-  for (;;) MenuRound(dialogues);
+  MenuKeyLoop(dialogues);
 }
 
 }  // namespace shell

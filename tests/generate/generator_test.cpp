@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "console/console.h"
-#include "generate/random_source.h"
 #include "game/game_setup.h"
+#include "generate/random_source.h"
 #include "support/file_bytes.h"
 #include "support/session.h"
 

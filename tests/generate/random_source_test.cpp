@@ -25,7 +25,7 @@ TEST(RandomSource, ReseedTakesTheHighWordsOfTheClockAndKeepsTheLowByte) {
                         Case{{12, 0, 0, 3}, 0xAB, 0x58E4AB}, Case{{0, 0, 0, 0}, 0x12, 0x000012},
                         Case{{1, 1, 1, 50}, 0x00, 0xDBAC00}}) {
     RandomSource.state = 0x123400 | c.low;
-    generate::ReseedFrom(c.time);
+    generate::ReseedFromClock(c.time);
     EXPECT_EQ(RandomSource.state, c.state) << c.time.hours << ":" << c.time.hundredths;
   }
   RandomSource = {};
