@@ -3,7 +3,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <array>
 #include <iostream>
 #include <iterator>
@@ -11,6 +10,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "listing_rows.h"
+#include "median.h"
 #include "report_table.h"
 #include "terminal_measures.h"
 
@@ -21,21 +22,11 @@ namespace {
 constexpr int kStartUpRounds = 31;
 constexpr int kTypicalRuns = 5;
 constexpr int kIdleRuns = 3;
-constexpr int kEchoRuns = 3;
+constexpr int kEchoRuns = 5;
 constexpr int kEchoDigits = 100;
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t middle = values.size() / 2;
-  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 double Milliseconds(std::chrono::nanoseconds time) {
   return std::chrono::duration<double, std::milli>(time).count();
-}
-
-void Progress(const std::string& text) {
-  std::cerr << "bench: " << text << std::endl;
 }
 
 // Medians of the Google Benchmark runs, by name.
@@ -78,26 +69,6 @@ class MedianCollector : public benchmark::BenchmarkReporter {
 
   std::map<std::string, Figure> figures;
 };
-
-struct Comparison {
-  double tirvo;
-  double reference;
-  double Ratio() const { return tirvo / reference; }
-};
-
-TableRow Compared(const std::string& measure, const Comparison& c, int decimals,
-                  const std::string& unit, double goal) {
-  return {measure,
-          Fixed(c.tirvo, decimals) + unit,
-          Fixed(c.reference, decimals) + unit,
-          Fixed(c.Ratio(), 2),
-          "≤ " + Fixed(goal, 2) + " × reference",
-          Verdict(c.Ratio() <= goal)};
-}
-
-TableRow Alone(const std::string& measure, const std::string& value) {
-  return {measure, value, "", "", "", ""};
-}
 
 void RequireStartScreen(const StartScreen& screen, const std::string& program) {
   if (!IsTheStartScreen(screen.text) || !screen.yellowOnBlue) {
@@ -215,6 +186,21 @@ void AddPerBuild(std::vector<TableRow>& rows, const TerminalSamples& s, const st
   }
 }
 
+// The installed build against the reference; the package's build loads the
+// shared C++ runtime at every start, which no ratio to a plain C program
+// can take in.
+void AddStartUp(std::vector<TableRow>& rows, const TerminalSamples& s) {
+  const std::string measure = "Start-up to the complete start screen, ";
+  const double reference = Median(s.reference.startUp);
+  // s.builds follows kBuilds: the installed build, then the package's.
+  rows.push_back(Compared(measure + kInstalled.name, {Median(s.builds[0].startUp), reference}, 2,
+                          " ms", 1.15));
+  const Comparison packaged{Median(s.builds[1].startUp), reference};
+  rows.push_back({measure + kBuilds[1].name, Fixed(packaged.tirvo, 2) + " ms",
+                  Fixed(reference, 2) + " ms", Fixed(packaged.Ratio(), 2),
+                  "bounded by loading the shared C++ runtime", "—"});
+}
+
 std::vector<TableRow> TerminalRows() {
   TerminalSamples s;
   SampleStartScreens(s);
@@ -222,8 +208,7 @@ std::vector<TableRow> TerminalRows() {
   SampleIdleTime(s);
   SampleKeyEcho(s);
   std::vector<TableRow> rows;
-  AddPerBuild(rows, s, "Start-up to the complete start screen", &ComparedSamples::startUp, 2, " ms",
-              1.25);
+  AddStartUp(rows, s);
   AddPerBuild(rows, s, "Bytes to the terminal: start screen", &ComparedSamples::bytes, 0, " B",
               1.1);
   rows.push_back(
@@ -240,7 +225,9 @@ std::vector<TableRow> TerminalRows() {
   AddPerBuild(rows, s, "Key to echo at a line entry, median latency", &ComparedSamples::echo, 3,
               " ms", 1.25);
   AddPerBuild(rows, s, "Key to echo at a line entry, processor time per key",
-              &ComparedSamples::keyProcessor, 1, " µs", 2);
+              &ComparedSamples::keyProcessor, 1, " µs", 1.5);
+  const std::vector<TableRow> listings = ListingRows(kInstalled.path, TIRVO_FLOOR_LISTING);
+  rows.insert(rows.end(), listings.begin(), listings.end());
   return rows;
 }
 
@@ -259,7 +246,8 @@ std::vector<TableRow> InProcessRows(const MedianCollector& collector) {
       {"GenerateHundredGames/10_of_80_real", "100 games of 10 of 80, wall time, real clock", true},
       {"GenerateHundredGames/1_of_100_real", "100 games of pick 1 of 100, wall time, real clock",
        true},
-      {"CheckHundredGames", "Check: 100 games of 10 against 20 numbers, processor time", false},
+      {"CheckHundredGames", "Check in process: 100 games of 10 against 20 numbers, processor time",
+       false},
   };
   std::vector<TableRow> rows;
   for (const Figure& figure : figures) {
@@ -292,15 +280,17 @@ std::vector<TableRow> GoalRows(const MedianCollector& collector) {
          Fixed(100 * share, 1) + " % of a core", Fixed(f->realMilliseconds / 1000, 2) + " s wall",
          "", "≤ 5 % of a core", Verdict(share <= 0.05)});
   }
-  AddCompared(rows, collector, "View: 100,000 games of 10, processor time against a plain loop",
+  AddCompared(rows, collector,
+              "View in process: 100,000 games of 10, processor time against a plain loop",
               "ViewLargeFile", "PlainLoopLargeFile", 4);
   AddCompared(rows, collector,
-              "Check: 100,000 games of 10 against 20 numbers, processor time against a plain loop",
+              "Check in process: 100,000 games of 10 against 20 numbers, processor time against a "
+              "plain loop",
               "CheckLargeFile", "PlainLoopLargeFile", 5);
   if (const MedianCollector::Figure* f = collector.Find("ViewEmptyLines")) {
     const double seconds = f->realMilliseconds / 1000;
-    rows.push_back({"View: 100 MB of empty lines, wall time", Fixed(seconds, 2) + " s", "", "",
-                    "≤ 2 s", Verdict(seconds <= 2)});
+    rows.push_back({"View in process: 100 MB of empty lines, wall time", Fixed(seconds, 2) + " s",
+                    "", "", "≤ 2 s", Verdict(seconds <= 2)});
   }
   return rows;
 }

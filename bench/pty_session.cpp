@@ -49,7 +49,7 @@ std::vector<std::string> ProgramEnvironment(const std::vector<std::string>& sett
   return result;
 }
 
-[[noreturn]] void BecomeProgram(const std::string& slaveName, const std::string& program,
+[[noreturn]] void BecomeProgram(const std::string& slaveName, std::vector<std::string> command,
                                 const std::string& directory, int startPipe,
                                 std::vector<std::string> environment) {
   setsid();
@@ -63,19 +63,21 @@ std::vector<std::string> ProgramEnvironment(const std::vector<std::string>& sett
   std::vector<char*> envp;
   for (std::string& variable : environment) envp.push_back(variable.data());
   envp.push_back(nullptr);
-  std::string path = program;
-  char* argv[] = {path.data(), nullptr};
+  std::vector<char*> argv;
+  for (std::string& word : command) argv.push_back(word.data());
+  argv.push_back(nullptr);
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
   if (write(startPipe, &now, sizeof now) != static_cast<ssize_t>(sizeof now)) _exit(126);
-  execve(path.c_str(), argv, envp.data());
+  execve(argv[0], argv.data(), envp.data());
   _exit(127);
 }
 
 }  // namespace
 
 PtySession::PtySession(const std::string& program, const std::string& directory,
-                       const std::vector<std::string>& settings) {
+                       const std::vector<std::string>& settings,
+                       const std::vector<std::string>& arguments) {
   master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) {
     throw std::runtime_error(Failed("pseudo-terminal"));
@@ -88,9 +90,11 @@ PtySession::PtySession(const std::string& program, const std::string& directory,
   int startPipe[2];
   if (pipe2(startPipe, O_CLOEXEC) != 0) throw std::runtime_error(Failed("pipe"));
   std::vector<std::string> environment = ProgramEnvironment(settings);
+  std::vector<std::string> command{program};
+  command.insert(command.end(), arguments.begin(), arguments.end());
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error(Failed("fork"));
-  if (pid_ == 0) BecomeProgram(slaveName, program, directory, startPipe[1], environment);
+  if (pid_ == 0) BecomeProgram(slaveName, command, directory, startPipe[1], environment);
   close(startPipe[1]);
   timespec start{};
   const bool told = read(startPipe[0], &start, sizeof start) == static_cast<ssize_t>(sizeof start);

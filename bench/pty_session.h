@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "terminal_model.h"
 
@@ -23,10 +24,12 @@ class PtySession {
   static constexpr int kColumns = 80;
   static constexpr milliseconds kPatience{10000};
 
-  // Starts `program` (a path) with `directory` as its working directory;
-  // `settings` ("NAME=value") replace the caller's variables of those names.
+  // Starts `program` (a path) with `arguments` and `directory` as its
+  // working directory; `settings` ("NAME=value") replace the caller's
+  // variables of those names.
   PtySession(const std::string& program, const std::string& directory,
-             const std::vector<std::string>& settings = {});
+             const std::vector<std::string>& settings = {},
+             const std::vector<std::string>& arguments = {});
   ~PtySession();
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;

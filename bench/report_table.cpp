@@ -54,6 +54,20 @@ void PrintTable(const std::vector<TableRow>& rows) {
   for (std::size_t i = 1; i < lines.size(); ++i) print(lines[i]);
 }
 
+TableRow Compared(const std::string& measure, const Comparison& c, int decimals,
+                  const std::string& unit, double goal) {
+  return {measure,
+          Fixed(c.tirvo, decimals) + unit,
+          Fixed(c.reference, decimals) + unit,
+          Fixed(c.Ratio(), 2),
+          "≤ " + Fixed(goal, 2) + " × reference",
+          Verdict(c.Ratio() <= goal)};
+}
+
+TableRow Alone(const std::string& measure, const std::string& value) {
+  return {measure, value, "", "", "", ""};
+}
+
 std::string Fixed(double value, int decimals) {
   std::array<char, 64> text{};
   std::snprintf(text.data(), text.size(), "%.*f", decimals, value);
@@ -75,6 +89,10 @@ std::string MachineDescription() {
   return "nproc " + std::to_string(CPU_COUNT(&usable)) + ", " + CpuModel() + ", Linux " +
          system.release + ", load average " + Fixed(load[0], 2) + " " + Fixed(load[1], 2) + " " +
          Fixed(load[2], 2);
+}
+
+void Progress(const std::string& text) {
+  std::cerr << "bench: " << text << std::endl;
 }
 
 }  // namespace bench

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <vector>
 
+#include "median.h"
 #include "pty_session.h"
 #include "start_screen_text.h"
 #include "support/temporary_directory.h"
@@ -89,12 +90,6 @@ int CountOf(const TerminalModel& screen, char32_t glyph) {
   const std::vector<Cell>& cells = screen.Cells();
   return static_cast<int>(std::count_if(cells.begin(), cells.end(),
                                         [glyph](const Cell& c) { return c.glyph == glyph; }));
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t middle = values.size() / 2;
-  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 // Lets the bytes that follow an echo (cursor moves) arrive before the next key.

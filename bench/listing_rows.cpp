@@ -1,0 +1,107 @@
+#include "listing_rows.h"
+
+#include <chrono>
+#include <filesystem>
+
+#include "listing_measures.h"
+#include "median.h"
+#include "saved_file_maker.h"
+#include "support/temporary_directory.h"
+
+namespace bench {
+
+using testing_support::TemporaryDirectory;
+
+namespace {
+
+constexpr int kRounds = 7;
+constexpr double kViewGoal = 1.3;
+constexpr double kCheckGoal = 1.5;
+// Peak memory stays flat however many games a file holds.
+constexpr double kFlatMemoryGoal = 1.05;
+
+// One listing of one file and the samples of every program that lists it.
+struct Measured {
+  std::string name;
+  ListingJob job;
+  double goal = 0;
+  bool everyLineToo = false;  // the floor writing each line as it is made is measured as well
+  std::vector<double> tirvo, floor, floorEveryLine, tirvoPeakKib;
+};
+
+double Milliseconds(std::chrono::nanoseconds time) {
+  return std::chrono::duration<double, std::milli>(time).count();
+}
+
+// The view and the check of a file of `games` games, written into `directory`.
+std::vector<Measured> ListingsOf(const std::filesystem::path& directory, int games,
+                                 const std::string& count, bool everyLineToo) {
+  std::filesystem::create_directory(directory);
+  const std::filesystem::path file = directory / "CHECK.DTA";
+  WriteTenNumberGames(file, games);
+  std::vector<Measured> listings(2);
+  listings[0].name = "View on the terminal, " + count + " games of 10";
+  listings[0].job = {file, {}};
+  listings[0].goal = kViewGoal;
+  listings[1].name = "Check on the terminal, " + count + " games of 10, 20 winning numbers";
+  listings[1].job = {file, TwentyWinningNumbers()};
+  listings[1].goal = kCheckGoal;
+  for (Measured& m : listings) m.everyLineToo = everyLineToo;
+  return listings;
+}
+
+void SampleRound(Measured& m, const std::string& tirvo, const std::string& floor) {
+  const Listing ours = MeasureTirvoListing(tirvo, m.job);
+  m.tirvo.push_back(Milliseconds(ours.processorTime));
+  m.tirvoPeakKib.push_back(static_cast<double>(ours.peakKib));
+  m.floor.push_back(Milliseconds(MeasureFloorListing(floor, m.job).processorTime));
+  if (m.everyLineToo) {
+    m.floorEveryLine.push_back(
+        Milliseconds(MeasureFloorListing(floor, m.job, FloorWrites::everyLine).processorTime));
+  }
+}
+
+TableRow FlatMemoryRow(const std::string& kind, const Measured& small, const Measured& large) {
+  const Comparison peak{Median(large.tirvoPeakKib), Median(small.tirvoPeakKib)};
+  return {"Peak resident memory after the " + kind +
+              " on the terminal, 1,000,000 games (reference: 100,000)",
+          Fixed(peak.tirvo, 0) + " KiB",
+          Fixed(peak.reference, 0) + " KiB",
+          Fixed(peak.Ratio(), 2),
+          "≤ " + Fixed(kFlatMemoryGoal, 2) + " × reference (flat)",
+          Verdict(peak.Ratio() <= kFlatMemoryGoal)};
+}
+
+}  // namespace
+
+std::vector<TableRow> ListingRows(const std::string& tirvo, const std::string& floor) {
+  Progress("the view and the check on the terminal: writing files of 100,000 and 1,000,000 games");
+  TemporaryDirectory directory;
+  std::vector<Measured> small = ListingsOf(directory.Path() / "small", 100'000, "100,000", true);
+  std::vector<Measured> large =
+      ListingsOf(directory.Path() / "large", 1'000'000, "1,000,000", false);
+  for (int round = 1; round <= kRounds; ++round) {
+    Progress("the view and the check on the terminal, Tirvo and the floor in turn, round " +
+             std::to_string(round) + " of " + std::to_string(kRounds));
+    for (std::vector<Measured>* listings : {&small, &large}) {
+      for (Measured& m : *listings) SampleRound(m, tirvo, floor);
+    }
+  }
+  std::vector<TableRow> rows;
+  for (const std::vector<Measured>* listings : {&small, &large}) {
+    for (const Measured& m : *listings) {
+      rows.push_back(Compared(m.name + ": processor time against the floor",
+                              {Median(m.tirvo), Median(m.floor)}, 2, " ms", m.goal));
+    }
+  }
+  for (const Measured& m : small) {
+    const Comparison c{Median(m.tirvo), Median(m.floorEveryLine)};
+    rows.push_back({m.name + ": against the floor writing every line", Fixed(c.tirvo, 2) + " ms",
+                    Fixed(c.reference, 2) + " ms", Fixed(c.Ratio(), 2), "", ""});
+  }
+  rows.push_back(FlatMemoryRow("view", small[0], large[0]));
+  rows.push_back(FlatMemoryRow("check", small[1], large[1]));
+  return rows;
+}
+
+}  // namespace bench
