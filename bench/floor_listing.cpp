@@ -5,18 +5,20 @@
 // (no substring search), and formats each line as the listing writes it,
 // centred on 80 columns.
 //
-//   tirvo_floor_listing [--every-line] FILE              the games, as the view lists them
-//   tirvo_floor_listing [--every-line] FILE NUMBER...    each game and its matches, as the check
+//   tirvo_floor_listing [--shown-lines | --every-line] FILE            the games, as the view lists
+//   them tirvo_floor_listing [--shown-lines | --every-line] FILE NUMBER...  each game and its
+//   matches
 //
-// It writes to its terminal through stdio, as a plain program does, but only
-// what the terminal can still show: every 100 ms, and at the end, the lines
-// made since, at most the last 25. Every line end through the terminal's line
-// discipline costs the writer kernel time, and a listing of thousands of
-// lines a second is read by nobody; the program measured against this floor
-// presents its screen at most every 100 ms too. The terminal ends up showing
-// what it would show had every line been written. With --every-line it
-// writes each line as it is made, stdout left as the C library sets it for
-// a terminal, to show what that costs.
+// By default it writes every line to its terminal through stdio with a
+// buffer of 64 KiB, as a plain program that lists to a terminal and flushes
+// when its buffer is full. With --shown-lines it writes only what the
+// terminal can still show: every 100 ms, and at the end, the lines made
+// since, at most the last 25 (every line end through the terminal's line
+// discipline costs the writer kernel time, and the program measured against
+// this floor presents its screen at most every 100 ms too). With --every-line
+// it writes each line as it is made, stdout left as the C library sets it for
+// a terminal (a line at a time), to show what that costs. The terminal ends
+// up showing the same screen every way.
 //
 // It opens the file, then waits for a line on standard input (Enter) before
 // it lists and for another after it, so that what it spends on the listing
@@ -100,7 +102,9 @@ struct Line {
 Line shown[kShownLines];
 long made = 0;
 long written = 0;
-bool everyLine = false;
+// How the lines reach the terminal: see the top of the file.
+enum Writes { kBuffered, kWhatIsShown, kEveryLine };
+Writes writes = kBuffered;
 struct timespec lastPresent;
 
 void Present() {
@@ -136,10 +140,17 @@ void WriteLine(const char* text, size_t length) {
   Centred(line, text, length);
   line->text[line->length++] = '\n';
   ++made;
-  if (everyLine) {
-    Present();
-  } else {
-    PresentWhenDue();
+  switch (writes) {
+    case kBuffered:
+      fwrite(line->text, 1, line->length, stdout);
+      written = made;
+      break;
+    case kWhatIsShown:
+      PresentWhenDue();
+      break;
+    case kEveryLine:
+      Present();
+      break;
   }
 }
 
@@ -266,13 +277,14 @@ void WaitForEnter() {
 
 int main(int argc, char** argv) {
   const char* program = argv[0];
-  everyLine = argc > 1 && strcmp(argv[1], "--every-line") == 0;
-  if (everyLine) {
+  if (argc > 1 && strcmp(argv[1], "--every-line") == 0) writes = kEveryLine;
+  if (argc > 1 && strcmp(argv[1], "--shown-lines") == 0) writes = kWhatIsShown;
+  if (writes != kBuffered) {
     --argc;
     ++argv;
   }
   if (argc < 2 || argc - 2 > kMostNumbers) {
-    fprintf(stderr, "usage: %s [--every-line] FILE [NUMBER...]\n", program);
+    fprintf(stderr, "usage: %s [--shown-lines | --every-line] FILE [NUMBER...]\n", program);
     return 2;
   }
   const char* name = argv[1];
@@ -289,9 +301,9 @@ int main(int argc, char** argv) {
     perror(name);
     return 1;
   }
-  // A screen at a time goes out in one write.
+  // A full buffer, or a screen at a time, goes out in one write.
   static char buffer[1 << 16];
-  if (!everyLine) setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+  if (writes != kEveryLine) setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
   WaitForEnter();
   clock_gettime(CLOCK_MONOTONIC, &lastPresent);
   const bool listed = List(file, name, winning, winningCount);

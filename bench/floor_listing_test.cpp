@@ -59,7 +59,8 @@ TEST_P(FloorListing, LeavesTheRowsTirvoLeaves) {
   const Listing tirvo = MeasureTirvoListing(TIRVO_INSTALLED, job);
   const std::vector<std::string> rows = ListedRows(tirvo.lastScreen);
   ASSERT_EQ(rows.size(), GetParam().rows) << tirvo.lastScreen;
-  for (const FloorWrites writes : {FloorWrites::shownLines, FloorWrites::everyLine}) {
+  for (const FloorWrites writes :
+       {FloorWrites::buffered, FloorWrites::shownLines, FloorWrites::everyLine}) {
     const Listing floor = MeasureFloorListing(TIRVO_FLOOR_LISTING, job, writes);
     EXPECT_EQ(ListedRows(floor.lastScreen), rows) << floor.lastScreen;
     EXPECT_GT(floor.processorTime.count(), 0);

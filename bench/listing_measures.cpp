@@ -81,6 +81,7 @@ Listing MeasureTirvoListing(const std::string& tirvo, const ListingJob& job) {
 Listing MeasureFloorListing(const std::string& floor, const ListingJob& job, FloorWrites writes) {
   std::vector<std::string> arguments;
   if (writes == FloorWrites::everyLine) arguments.push_back("--every-line");
+  if (writes == FloorWrites::shownLines) arguments.push_back("--shown-lines");
   arguments.push_back(job.file.filename().string());
   arguments.insert(arguments.end(), job.winning.begin(), job.winning.end());
   PtySession session(floor, job.file.parent_path().string(), {}, arguments);

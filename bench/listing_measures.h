@@ -27,13 +27,14 @@ struct Listing {
 // Tirvo, from its main menu: "v" or "c", the file's name, the winning
 // numbers and "y" for the check, then "s" for the screen.
 Listing MeasureTirvoListing(const std::string& tirvo, const ListingJob& job);
-// How the floor program writes to its terminal: what the terminal can still
-// show, every 100 ms, or each line as it is made.
-enum class FloorWrites { shownLines, everyLine };
+// How the floor program writes to its terminal: every line through a 64 KiB
+// buffer, what the terminal can still show every 100 ms, or each line as it
+// is made.
+enum class FloorWrites { buffered, shownLines, everyLine };
 // The floor program (bench/floor_listing.cpp), started on the file and the
 // winning numbers, then Enter.
 Listing MeasureFloorListing(const std::string& floor, const ListingJob& job,
-                            FloorWrites writes = FloorWrites::shownLines);
+                            FloorWrites writes = FloorWrites::buffered);
 
 // The listing's rows of a last screen: from the row of "Pick" to the last
 // row that holds anything, each without its trailing blanks.

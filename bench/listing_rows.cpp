@@ -25,8 +25,10 @@ struct Measured {
   std::string name;
   ListingJob job;
   double goal = 0;
-  bool everyLineToo = false;  // the floor writing each line as it is made is measured as well
-  std::vector<double> tirvo, floor, floorEveryLine, tirvoPeakKib;
+  // The floor writing only what the terminal can show, and each line as it is
+  // made, are measured as well.
+  bool otherFloorsToo = false;
+  std::vector<double> tirvo, floor, floorShownLines, floorEveryLine, tirvoPeakKib;
 };
 
 double Milliseconds(std::chrono::nanoseconds time) {
@@ -35,7 +37,7 @@ double Milliseconds(std::chrono::nanoseconds time) {
 
 // The view and the check of a file of `games` games, written into `directory`.
 std::vector<Measured> ListingsOf(const std::filesystem::path& directory, int games,
-                                 const std::string& count, bool everyLineToo) {
+                                 const std::string& count, bool otherFloorsToo) {
   std::filesystem::create_directory(directory);
   const std::filesystem::path file = directory / "CHECK.DTA";
   WriteTenNumberGames(file, games);
@@ -46,7 +48,7 @@ std::vector<Measured> ListingsOf(const std::filesystem::path& directory, int gam
   listings[1].name = "Check on the terminal, " + count + " games of 10, 20 winning numbers";
   listings[1].job = {file, TwentyWinningNumbers()};
   listings[1].goal = kCheckGoal;
-  for (Measured& m : listings) m.everyLineToo = everyLineToo;
+  for (Measured& m : listings) m.otherFloorsToo = otherFloorsToo;
   return listings;
 }
 
@@ -55,7 +57,9 @@ void SampleRound(Measured& m, const std::string& tirvo, const std::string& floor
   m.tirvo.push_back(Milliseconds(ours.processorTime));
   m.tirvoPeakKib.push_back(static_cast<double>(ours.peakKib));
   m.floor.push_back(Milliseconds(MeasureFloorListing(floor, m.job).processorTime));
-  if (m.everyLineToo) {
+  if (m.otherFloorsToo) {
+    m.floorShownLines.push_back(
+        Milliseconds(MeasureFloorListing(floor, m.job, FloorWrites::shownLines).processorTime));
     m.floorEveryLine.push_back(
         Milliseconds(MeasureFloorListing(floor, m.job, FloorWrites::everyLine).processorTime));
   }
@@ -95,9 +99,13 @@ std::vector<TableRow> ListingRows(const std::string& tirvo, const std::string& f
     }
   }
   for (const Measured& m : small) {
-    const Comparison c{Median(m.tirvo), Median(m.floorEveryLine)};
-    rows.push_back({m.name + ": against the floor writing every line", Fixed(c.tirvo, 2) + " ms",
-                    Fixed(c.reference, 2) + " ms", Fixed(c.Ratio(), 2), "", ""});
+    const auto against = [&](const std::string& floorName, const std::vector<double>& samples) {
+      const Comparison c{Median(m.tirvo), Median(samples)};
+      rows.push_back({m.name + ": against the floor " + floorName, Fixed(c.tirvo, 2) + " ms",
+                      Fixed(c.reference, 2) + " ms", Fixed(c.Ratio(), 2), "", ""});
+    };
+    against("writing only what the terminal shows", m.floorShownLines);
+    against("writing each line as it is made", m.floorEveryLine);
   }
   rows.push_back(FlatMemoryRow("view", small[0], large[0]));
   rows.push_back(FlatMemoryRow("check", small[1], large[1]));
