@@ -94,7 +94,8 @@ TEST_F(SourceRelease, APlainConfigureOfItBuildsATirvoThatLoadsTheSystemsCxxRunti
   const std::string program = build + "/tirvo";
   const std::vector<std::string> version = Lines(RunOrFail({program, "--version"}));
   ASSERT_FALSE(version.empty());
-  EXPECT_EQ(version.front(), "tirvo " TIRVO_VERSION);
+  EXPECT_EQ(version.front(), "tirvo " TIRVO_VERSION)
+      << "the tarball holds the commit at HEAD: a new version is committed before it is tested";
   if (!OnPath("objdump")) GTEST_SKIP() << "objdump is not installed (apt-get install binutils)";
   const std::string headers = RunOrFail({"objdump", "-p", program});
   EXPECT_NE(headers.find("NEEDED               libstdc++.so.6\n"), std::string::npos) << headers;
