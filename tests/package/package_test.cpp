@@ -211,8 +211,9 @@ TEST_F(Package, TheDependenciesNamedByHandAreThoseItsBinaryNeeds) {
   const std::string found = RunOrFail({"dpkg-deb", "-f", package.string(), "Depends"});
   for (const auto& [name, version] : Dependencies(e2e::Trimmed(found))) {
     SCOPED_TRACE(name + " " + version);
+    const std::string named = name;  // a binding cannot be captured with clang 14
     const auto byHandEntry = std::find_if(handEntries.begin(), handEntries.end(),
-                                          [&](const auto& entry) { return entry.first == name; });
+                                          [&](const auto& entry) { return entry.first == named; });
     ASSERT_NE(byHandEntry, handEntries.end()) << "not named by hand: " << byHand;
     if (version.empty()) continue;
     EXPECT_TRUE(release::Succeeded(
