@@ -15,13 +15,23 @@ find_program(TIRVO_GIT git)
 if(NOT TIRVO_GIT)
   message(FATAL_ERROR "making the source release needs git (apt-get install git)")
 endif()
+# The checkout must be this tree's own: an unpacked tarball inside another
+# checkout would otherwise release that one.
 execute_process(
-  COMMAND ${TIRVO_GIT} -C ${TIRVO_SOURCE_DIR} rev-parse --verify --quiet HEAD^{commit}
-  OUTPUT_VARIABLE commit OUTPUT_STRIP_TRAILING_WHITESPACE
+  COMMAND ${TIRVO_GIT} -C ${TIRVO_SOURCE_DIR} rev-parse --show-toplevel --verify HEAD^{commit}
+  OUTPUT_VARIABLE answer OUTPUT_STRIP_TRAILING_WHITESPACE
+  ERROR_VARIABLE refusal
   RESULT_VARIABLE failed)
-if(failed)
-  message(FATAL_ERROR "${TIRVO_SOURCE_DIR} is no git checkout with a commit: "
-    "the source release is made from the committed tree")
+file(REAL_PATH ${TIRVO_SOURCE_DIR} source)
+set(top "")
+if(NOT failed)
+  string(REPLACE "\n" ";" answer "${answer}")
+  list(GET answer 0 top)
+  list(GET answer 1 commit)
+endif()
+if(NOT top STREQUAL source)
+  message(FATAL_ERROR "${TIRVO_SOURCE_DIR} is not the top of a git checkout with a commit: "
+    "the source release is made from the committed tree. ${refusal}")
 endif()
 
 # tar.umask 0022: entries are 0644 and 0755, not git's default 0664 and 0775.

@@ -35,9 +35,12 @@ class SourceRelease : public testing::Test {
  protected:
   void SetUp() override {
     if (!OnPath("git")) GTEST_SKIP() << "git is not installed";
-    if (!release::Succeeded(
-            e2e::RunCommand({"git", "-C", TIRVO_SOURCE_DIR, "rev-parse", "--verify", "HEAD"}))) {
-      GTEST_SKIP() << TIRVO_SOURCE_DIR << " is no git checkout: there is no source release";
+    const e2e::CommandResult top = e2e::RunCommand(
+        {"git", "-C", TIRVO_SOURCE_DIR, "rev-parse", "--show-toplevel", "--verify", "HEAD"});
+    if (!release::Succeeded(top) ||
+        Lines(top.output).front() != fs::canonical(TIRVO_SOURCE_DIR).string()) {
+      GTEST_SKIP() << TIRVO_SOURCE_DIR << " is not the top of a git checkout with a commit, "
+                   << "so there is no source release: " << top.errors;
     }
   }
 
