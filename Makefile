@@ -10,7 +10,7 @@ need_dpkg_buildflags = @command -v dpkg-buildflags >/dev/null || \
 debian_flags = -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
 	-DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)"
 
-.PHONY: run test test-asan test-clang bench install package build clean
+.PHONY: run test test-asan test-clang bench install package dist build clean
 
 build:
 	cmake --preset default >/dev/null
@@ -46,11 +46,18 @@ install:
 	cmake --build --preset release -j $(JOBS)
 	cmake --install build/release --prefix $(PREFIX)
 
+# umask 0022 for cpack, as dpkg-buildpackage --sanitize-env sets it: the
+# modes of the package's own members would otherwise follow the umask.
 package:
 	$(need_dpkg_buildflags)
 	cmake --preset pkg $(debian_flags) >/dev/null
 	cmake --build --preset pkg -j $(JOBS)
-	cd build/pkg && cpack -G DEB
+	cd build/pkg && umask 0022 && cpack -G DEB
+
+# The source release of the committed tree: build/release/tirvo-VERSION.tar.gz.
+dist:
+	cmake --preset release >/dev/null
+	cmake --build --preset release --target dist
 
 clean:
 	rm -rf build

@@ -15,7 +15,8 @@ namespace {
 
 const std::string kVersion = std::string("tirvo ") + TIRVO_VERSION;
 const std::string kUsage = "Usage: tirvo [--help | --version]";
-const std::string kHelpEnd = "See man tirvo for the whole manual.";
+const std::string kHelpEnd = "Report bugs: Tirvo has no public address for bug reports yet.";
+const std::string kVersionEnd = "There is NO WARRANTY, to the extent permitted by law.";
 const std::string kRefusal = "tirvo: unknown argument '--bogus' (tirvo --help lists what it takes)";
 
 struct Case {
@@ -28,7 +29,7 @@ struct Case {
 
 const std::vector<Case> kCases{
     {{"--help"}, 0, kUsage, "", kHelpEnd},           {{"-h"}, 0, kUsage, "", kHelpEnd},
-    {{"--version"}, 0, kVersion, "", kVersion},      {{"-V"}, 0, kVersion, "", kVersion},
+    {{"--version"}, 0, kVersion, "", kVersionEnd},   {{"-V"}, 0, kVersion, "", kVersionEnd},
     {{"--bogus"}, 2, "", kRefusal + "\n", kRefusal},
 };
 
@@ -56,6 +57,16 @@ TEST(TirvoCommandLineInATerminal, AnswersWithoutTheFullScreen) {
     EXPECT_EQ(session.LastLineLeftInTheShell(), c.lastLine) << Dump(session.Screen());
     ExpectTerminalRestored(session);
   }
+}
+
+// "--" ends the options: Tirvo starts as without arguments.
+TEST(TirvoCommandLineInATerminal, TheEndOfTheOptionsAloneStartsTirvo) {
+  TmuxSession session;
+  session.StartTirvo({}, {"--"});
+  ASSERT_TRUE(session.WaitForText("<E>xit to DOS")) << Dump(session.Screen());
+  session.SendKeys({"e"});
+  EXPECT_EQ(session.WaitForExitStatus(), 0);
+  EXPECT_EQ(session.LastLineLeftInTheShell(), "Goodbye and Good luck! Returning to system.");
 }
 
 }  // namespace

@@ -1,69 +1,78 @@
 // The Debian package as a user gets it: its control data, its files, what
-// lintian makes of it, and the program it holds starting and leaving in a real
+// lintian makes of it, the same bytes from every build, the dependencies its
+// binary needs, and the program it holds starting and leaving in a real
 // terminal.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "e2e/command.h"
 #include "e2e/tmux_session.h"
+#include "package/tools.h"
+#include "support/file_bytes.h"
+#include "support/temporary_directory.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using release::Lines;
+using release::OnPath;
+using release::RunOrFail;
 
-bool Succeeded(const e2e::CommandResult& result) {
-  return WIFEXITED(result.waitStatus) && WEXITSTATUS(result.waitStatus) == 0;
-}
+// As in a build that sets none: the package then dates itself at the release.
+const std::vector<std::string> kNoSourceDate{"SOURCE_DATE_EPOCH="};
 
 class Package : public testing::Test {
  protected:
   void SetUp() override {
-    if (!Succeeded(e2e::RunCommand({"dpkg-deb", "--version"}))) {
-      GTEST_SKIP() << "dpkg-deb is not installed";
-    }
-    std::string pattern = (fs::temp_directory_path() / "tirvo-package-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    directory = pattern;
+    if (!OnPath("dpkg-deb")) GTEST_SKIP() << "dpkg-deb is not installed";
   }
 
-  void TearDown() override {
-    std::error_code ignored;
-    if (!directory.empty()) fs::remove_all(directory, ignored);
-    fs::remove_all(TIRVO_UNPACKED, ignored);
-  }
-
-  // Builds the package of this build tree into the test's directory.
-  fs::path BuildPackage() {
-    const e2e::CommandResult built = e2e::RunCommand(
-        {TIRVO_CPACK, "-G", "DEB", "--config", TIRVO_CPACK_CONFIG, "-B", directory.string()});
-    EXPECT_TRUE(Succeeded(built)) << built.output << built.errors;
-    for (const fs::directory_entry& entry : fs::directory_iterator(directory)) {
+  // The package of this build tree, made in the folder `name` of the test's directory.
+  fs::path BuildPackage(const std::string& name = "package") {
+    const fs::path folder = directory.Path() / name;
+    RunOrFail({TIRVO_CPACK, "-G", "DEB", "--config", TIRVO_CPACK_CONFIG, "-B", folder.string()},
+              kNoSourceDate);
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
       if (entry.path().extension() == ".deb") return entry.path();
     }
+    ADD_FAILURE() << "no .deb in " << folder;
     return {};
   }
 
-  static std::string DpkgDeb(const std::string& option, const fs::path& package) {
-    const e2e::CommandResult result = e2e::RunCommand({"dpkg-deb", option, package.string()});
-    EXPECT_TRUE(Succeeded(result)) << result.errors;
-    return result.output;
+  // The same with the builder's umask letting the group write.
+  fs::path BuildPackageUnderUmask0002() {
+    const mode_t previous = umask(0002);
+    fs::path package = BuildPackage();
+    umask(previous);
+    return package;
   }
 
-  fs::path directory;
+  static std::string DpkgDeb(const std::string& option, const fs::path& package,
+                             const std::vector<std::string>& environment = {}) {
+    return RunOrFail({"dpkg-deb", option, package.string()}, environment);
+  }
+
+  testing_support::TemporaryDirectory directory{"tirvo-package"};
 };
 
 TEST_F(Package, DeclaresItsDependenciesHoldsItsFilesAndItsTirvoRuns) {
   const fs::path package = BuildPackage();
-  ASSERT_FALSE(package.empty()) << "no .deb in " << directory;
+  ASSERT_FALSE(package.empty());
 
   const std::string info = DpkgDeb("-I", package);
-  EXPECT_NE(info.find("Package: tirvo\n"), std::string::npos) << info;
-  EXPECT_NE(info.find("Section: games\n"), std::string::npos) << info;
-  EXPECT_NE(info.find("Suggests: cups-client\n"), std::string::npos) << info;
+  for (const std::string field : {"Package: tirvo\n", "Version: " TIRVO_VERSION "\n",
+                                  "Section: games\n", "Suggests: cups-client\n"}) {
+    EXPECT_NE(info.find(field), std::string::npos) << field << info;
+  }
   const std::size_t depends = info.find("Depends: ");
   ASSERT_NE(depends, std::string::npos) << info;
   const std::string dependencies = info.substr(depends, info.find('\n', depends) - depends);
@@ -80,10 +89,9 @@ TEST_F(Package, DeclaresItsDependenciesHoldsItsFilesAndItsTirvoRuns) {
   }
   EXPECT_NE(contents.find("-rwxr-xr-x root/root"), std::string::npos) << contents;
 
+  // Only this test unpacks, where the tmux session finds TIRVO_BINARY.
   fs::remove_all(TIRVO_UNPACKED);
-  const e2e::CommandResult unpacked =
-      e2e::RunCommand({"dpkg-deb", "-x", package.string(), TIRVO_UNPACKED});
-  ASSERT_TRUE(Succeeded(unpacked)) << unpacked.errors;
+  RunOrFail({"dpkg-deb", "-x", package.string(), TIRVO_UNPACKED});
   ASSERT_TRUE(fs::exists(TIRVO_BINARY));
 
   e2e::TmuxSession session;
@@ -96,20 +104,122 @@ TEST_F(Package, DeclaresItsDependenciesHoldsItsFilesAndItsTirvoRuns) {
   session.SendKeys({"e"});
   EXPECT_EQ(session.WaitForExitStatus(), 0);
   EXPECT_EQ(session.LastLineLeftInTheShell(), "Goodbye and Good luck! Returning to system.");
+  fs::remove_all(TIRVO_UNPACKED);
 }
 
-TEST_F(Package, LintianFindsNoErrorAndNoWarning) {
-  if (!Succeeded(e2e::RunCommand({"lintian", "--version"}))) {
-    GTEST_SKIP() << "lintian is not installed (apt-get install lintian)";
+TEST_F(Package, ItsDirectoriesAre0755UnderAGroupWritableUmask) {
+  const fs::path package = BuildPackageUnderUmask0002();
+  ASSERT_FALSE(package.empty());
+  int directories = 0;
+  for (const std::string& entry : Lines(DpkgDeb("-c", package))) {
+    if (entry.empty() || entry[0] != 'd') continue;
+    ++directories;
+    EXPECT_EQ(entry.rfind("drwxr-xr-x root/root ", 0), 0u) << entry;
   }
-  const fs::path package = BuildPackage();
-  ASSERT_FALSE(package.empty()) << "no .deb in " << directory;
+  EXPECT_GE(directories, 7);
+}
 
-  const e2e::CommandResult lintian =
-      e2e::RunCommand({"lintian", "--fail-on", "error,warning", package.string()});
-  EXPECT_TRUE(Succeeded(lintian)) << lintian.output << lintian.errors;
-  EXPECT_EQ(lintian.output.find("E: "), std::string::npos) << lintian.output;
-  EXPECT_EQ(lintian.output.find("W: "), std::string::npos) << lintian.output;
+TEST_F(Package, LintianFindsNoErrorAndNoWarningUnderAGroupWritableUmask) {
+  if (!OnPath("lintian")) GTEST_SKIP() << "lintian is not installed (apt-get install lintian)";
+  const fs::path package = BuildPackageUnderUmask0002();
+  ASSERT_FALSE(package.empty());
+
+  const std::string report = RunOrFail({"lintian", "--fail-on", "error,warning", package.string()});
+  EXPECT_EQ(report.find("E: "), std::string::npos) << report;
+  EXPECT_EQ(report.find("W: "), std::string::npos) << report;
+}
+
+// With no SOURCE_DATE_EPOCH every file is dated at the changelog's top
+// entry, so a build made later gives the same bytes.
+TEST_F(Package, TwoBuildsGiveTheSameBytesEveryFileDatedAtTheRelease) {
+  const fs::path first = BuildPackage("first");
+  const fs::path second = BuildPackage("second");
+  ASSERT_FALSE(first.empty());
+  ASSERT_FALSE(second.empty());
+  EXPECT_TRUE(testing_support::ReadFileBytes(first) == testing_support::ReadFileBytes(second))
+      << first << " and " << second << " differ";
+
+  const std::time_t release = TIRVO_RELEASE_EPOCH;
+  std::tm utc{};
+  gmtime_r(&release, &utc);
+  char minute[32];
+  std::strftime(minute, sizeof minute, " %Y-%m-%d %H:%M ", &utc);
+  const std::vector<std::string> entries = Lines(DpkgDeb("-c", first, {"TZ=UTC"}));
+  EXPECT_GE(entries.size(), 12u);
+  for (const std::string& entry : entries) {
+    EXPECT_NE(entry.find(minute), std::string::npos) << minute << "in\n" << entry;
+  }
+}
+
+// "name (>= version)" entries of a Depends field, by name; an entry without
+// a version has an empty one.
+std::vector<std::pair<std::string, std::string>> Dependencies(const std::string& field) {
+  std::vector<std::pair<std::string, std::string>> entries;
+  std::size_t start = 0;
+  while (start < field.size()) {
+    std::size_t end = field.find(',', start);
+    if (end == std::string::npos) end = field.size();
+    const std::string entry = e2e::Trimmed(field.substr(start, end - start));
+    const std::size_t version = entry.find("(>= ");
+    entries.emplace_back(entry.substr(0, entry.find(' ')),
+                         version == std::string::npos
+                             ? ""
+                             : entry.substr(version + 4, entry.find(')', version) - version - 4));
+    start = end + 1;
+  }
+  return entries;
+}
+
+// The newest GLIBC_ symbol version the dynamic symbols ask for: "2.36".
+std::string NewestGlibcVersion(const std::string& dynamicSymbols) {
+  std::string newest;
+  std::vector<int> newestNumbers;
+  for (std::size_t at = dynamicSymbols.find("GLIBC_"); at != std::string::npos;
+       at = dynamicSymbols.find("GLIBC_", at + 1)) {
+    const std::size_t begin = at + 6;
+    const std::string version = dynamicSymbols.substr(
+        begin, dynamicSymbols.find_first_not_of("0123456789.", begin) - begin);
+    std::vector<int> numbers;
+    std::istringstream parts(version);
+    for (std::string part; std::getline(parts, part, '.');) {
+      if (!part.empty()) numbers.push_back(std::stoi(part));
+    }
+    if (numbers > newestNumbers) {
+      newestNumbers = numbers;
+      newest = version;
+    }
+  }
+  return newest;
+}
+
+// The dependencies named by hand, for a builder without dpkg-shlibdeps:
+// glibc as new as the newest symbol version the binary asks for, and no
+// entry older than dpkg-shlibdeps finds for this build.
+TEST_F(Package, TheDependenciesNamedByHandAreThoseItsBinaryNeeds) {
+  if (TIRVO_SANITIZED)
+    GTEST_SKIP() << "a sanitizer build's runtimes are no dependency of a release";
+  if (!OnPath("objdump")) GTEST_SKIP() << "objdump is not installed (apt-get install binutils)";
+  const std::string byHand = TIRVO_DEPENDS_BY_HAND;
+  const std::string glibc = NewestGlibcVersion(RunOrFail({"objdump", "-T", TIRVO_PROGRAM}));
+  ASSERT_FALSE(glibc.empty());
+  EXPECT_NE(byHand.find("libc6 (>= " + glibc + ")"), std::string::npos)
+      << TIRVO_PROGRAM << " asks for GLIBC_" << glibc << "; named by hand: " << byHand;
+
+  const fs::path package = BuildPackage();
+  ASSERT_FALSE(package.empty());
+  const auto handEntries = Dependencies(byHand);
+  const std::string found = RunOrFail({"dpkg-deb", "-f", package.string(), "Depends"});
+  for (const auto& [name, version] : Dependencies(e2e::Trimmed(found))) {
+    SCOPED_TRACE(name + " " + version);
+    const std::string named = name;  // a binding cannot be captured with clang 14
+    const auto byHandEntry = std::find_if(handEntries.begin(), handEntries.end(),
+                                          [&](const auto& entry) { return entry.first == named; });
+    ASSERT_NE(byHandEntry, handEntries.end()) << "not named by hand: " << byHand;
+    if (version.empty()) continue;
+    EXPECT_TRUE(release::Succeeded(
+        e2e::RunCommand({"dpkg", "--compare-versions", byHandEntry->second, "ge", version})))
+        << "named by hand: " << name << " (>= " << byHandEntry->second << ")";
+  }
 }
 
 }  // namespace

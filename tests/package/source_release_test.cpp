@@ -1,0 +1,188 @@
+// The source release as a packager gets it: the tarball of `make dist`, the
+// same bytes each time, holding the committed tree and nothing else; a plain
+// configure of it builds, and its packages are the same bytes wherever and
+// under whatever umask they are made. The packager's flags choose the
+// optimisation, and only the release preset links the C++ runtime in.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "e2e/command.h"
+#include "e2e/tmux_session.h"
+#include "package/tools.h"
+#include "support/file_bytes.h"
+#include "support/temporary_directory.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using release::Lines;
+using release::OnPath;
+using release::RunOrFail;
+
+const std::string kReleaseName = "tirvo-" TIRVO_VERSION;
+// The builds inside a test see no make of the test's own (its jobserver)
+// and no SOURCE_DATE_EPOCH, as a packager's first build.
+const std::vector<std::string> kOwnBuild{
+    "MAKEFLAGS=", "MFLAGS=", "MAKELEVEL=", "SOURCE_DATE_EPOCH="};
+
+class SourceRelease : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!OnPath("git")) GTEST_SKIP() << "git is not installed";
+    const e2e::CommandResult top = e2e::RunCommand(
+        {"git", "-C", TIRVO_SOURCE_DIR, "rev-parse", "--show-toplevel", "--verify", "HEAD"});
+    if (!release::Succeeded(top) ||
+        Lines(top.output).front() != fs::canonical(TIRVO_SOURCE_DIR).string()) {
+      GTEST_SKIP() << TIRVO_SOURCE_DIR << " is not the top of a git checkout with a commit, "
+                   << "so there is no source release: " << top.errors;
+    }
+  }
+
+  // `make dist`'s tarball, made in `folder`.
+  fs::path MakeTarball(const fs::path& folder) {
+    fs::create_directories(folder);
+    const fs::path tarball = folder / (kReleaseName + ".tar.gz");
+    RunOrFail({TIRVO_CMAKE, "-DTIRVO_SOURCE_DIR=" TIRVO_SOURCE_DIR,
+               "-DTIRVO_DIST_NAME=" + kReleaseName, "-DTIRVO_DIST_FILE=" + tarball.string(), "-P",
+               TIRVO_DIST_SCRIPT});
+    return tarball;
+  }
+
+  // The tree of the tarball, unpacked in `folder`.
+  fs::path Unpack(const fs::path& tarball, const fs::path& folder) {
+    fs::create_directories(folder);
+    RunOrFail({"tar", "-xzf", tarball.string(), "-C", folder.string()});
+    return folder / kReleaseName;
+  }
+
+  testing_support::TemporaryDirectory directory{"tirvo-release"};
+};
+
+TEST_F(SourceRelease, TheTarballIsTheCommittedTreeAndTheSameBytesEachTime) {
+  const fs::path first = MakeTarball(directory.Path() / "first");
+  const fs::path second = MakeTarball(directory.Path() / "second");
+  const std::string bytes = testing_support::ReadFileBytes(first);
+  ASSERT_FALSE(bytes.empty());
+  EXPECT_TRUE(bytes == testing_support::ReadFileBytes(second)) << first << " and " << second;
+
+  std::vector<std::string> files;
+  for (const std::string& entry : Lines(RunOrFail({"tar", "-tzf", first.string()}))) {
+    EXPECT_EQ(entry.rfind(kReleaseName + "/", 0), 0u) << entry;
+    if (entry.back() != '/') files.push_back(entry);
+  }
+  std::vector<std::string> committed;
+  for (const std::string& file :
+       Lines(RunOrFail({"git", "-C", TIRVO_SOURCE_DIR, "ls-tree", "-r", "--name-only", "HEAD"}))) {
+    committed.push_back(kReleaseName + "/" + file);
+  }
+  std::sort(files.begin(), files.end());
+  std::sort(committed.begin(), committed.end());
+  EXPECT_EQ(files, committed);
+}
+
+TEST_F(SourceRelease, APlainConfigureOfItBuildsATirvoThatLoadsTheSystemsCxxRuntime) {
+  const fs::path tree = Unpack(MakeTarball(directory.Path()), directory.Path() / "unpacked");
+  const std::string build = (tree / "build").string();
+  RunOrFail({TIRVO_CMAKE, "-S", tree.string(), "-B", build, "-DCMAKE_BUILD_TYPE=Release",
+             "-DBUILD_TESTING=OFF"},
+            kOwnBuild);
+  RunOrFail({TIRVO_CMAKE, "--build", build, "-j", "8"}, kOwnBuild);
+
+  const std::string program = build + "/tirvo";
+  const std::vector<std::string> version = Lines(RunOrFail({program, "--version"}));
+  ASSERT_FALSE(version.empty());
+  EXPECT_EQ(version.front(), "tirvo " TIRVO_VERSION)
+      << "the tarball holds the commit at HEAD: a new version is committed before it is tested";
+  if (!OnPath("objdump")) GTEST_SKIP() << "objdump is not installed (apt-get install binutils)";
+  const std::string headers = RunOrFail({"objdump", "-p", program});
+  EXPECT_NE(headers.find("NEEDED               libstdc++.so.6\n"), std::string::npos) << headers;
+}
+
+// The bytes of the .deb that `make package` made in `tree`.
+std::string MadePackage(const fs::path& tree) {
+  for (const fs::directory_entry& entry : fs::directory_iterator(tree / "build/pkg")) {
+    if (entry.path().extension() == ".deb") return testing_support::ReadFileBytes(entry.path());
+  }
+  ADD_FAILURE() << "no .deb in " << tree / "build/pkg";
+  return {};
+}
+
+TEST_F(SourceRelease, MakePackageGivesTheSameBytesInAnotherFolderAndUnderAnotherUmask) {
+  if (!OnPath("dpkg-buildflags")) GTEST_SKIP() << "dpkg-buildflags is not installed (dpkg-dev)";
+  const fs::path tarball = MakeTarball(directory.Path());
+  const fs::path one = Unpack(tarball, directory.Path() / "one");
+  const fs::path other = Unpack(tarball, directory.Path() / "another" / "folder");
+
+  const mode_t previous = umask(0002);
+  RunOrFail({"make", "-C", one.string(), "package", "JOBS=8"}, kOwnBuild);
+  umask(0022);
+  RunOrFail({"make", "-C", other.string(), "package", "JOBS=8"}, kOwnBuild);
+  umask(previous);
+
+  const std::string first = MadePackage(one);
+  ASSERT_FALSE(first.empty());
+  EXPECT_TRUE(first == MadePackage(other))
+      << "the packages of " << one << " and " << other << " differ (diffoscope shows how)";
+}
+
+// The flags of a packager's build: Debian's with DEB_BUILD_OPTIONS=noopt,
+// given as dh gives them (CXXFLAGS, build type None or Release) and as
+// `make package` gives them to its preset.
+TEST(PackagersBuild, ItsOptimisationLevelIsTheLastAndOnlyTheReleasePresetLinksTheRuntimeIn) {
+  if (!OnPath("dpkg-buildflags")) GTEST_SKIP() << "dpkg-buildflags is not installed (dpkg-dev)";
+  const std::string noopt = e2e::Trimmed(
+      RunOrFail({"dpkg-buildflags", "--get", "CXXFLAGS"}, {"DEB_BUILD_OPTIONS=noopt"}));
+  ASSERT_NE(noopt.find("-O0"), std::string::npos) << noopt;
+
+  struct Case {
+    std::string name;
+    std::vector<std::string> configure;  // after -S and -B
+    std::vector<std::string> environment;
+    bool runtimeLinkedIn;
+  };
+  const std::vector<Case> cases{
+      {"build type None", {"-G", "Ninja", "-DCMAKE_BUILD_TYPE=None"}, {"CXXFLAGS=" + noopt}, false},
+      {"build type Release",
+       {"-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release"},
+       {"CXXFLAGS=" + noopt},
+       false},
+      {"the pkg preset", {"--preset", "pkg", "-DCMAKE_CXX_FLAGS=" + noopt}, {}, false},
+      {"the release preset", {"--preset", "release", "-DCMAKE_CXX_FLAGS=" + noopt}, {}, true},
+  };
+  testing_support::TemporaryDirectory directory{"tirvo-flags"};
+  int number = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path build = directory.Path() / std::to_string(++number);
+    std::vector<std::string> command{TIRVO_CMAKE, "-S",           TIRVO_SOURCE_DIR,
+                                     "-B",        build.string(), "-DBUILD_TESTING=OFF"};
+    command.insert(command.end(), c.configure.begin(), c.configure.end());
+    RunOrFail(command, c.environment);
+
+    const std::string commands = testing_support::ReadFileBytes(build / "compile_commands.json");
+    const std::size_t main = commands.find(" -c " TIRVO_SOURCE_DIR "/src/main.cpp\"");
+    ASSERT_NE(main, std::string::npos) << commands;
+    const std::size_t start = commands.rfind("\"command\": ", main);
+    std::string lastLevel;
+    for (std::size_t at = commands.find(" -O", start); at < main;
+         at = commands.find(" -O", at + 1)) {
+      lastLevel = commands.substr(at + 1, commands.find(' ', at + 1) - at - 1);
+    }
+    EXPECT_EQ(lastLevel, "-O0") << commands.substr(start, main - start);
+
+    const std::string ninja = testing_support::ReadFileBytes(build / "build.ninja");
+    const std::size_t link = ninja.find("\nbuild tirvo: ");
+    ASSERT_NE(link, std::string::npos);
+    const std::string linkRule = ninja.substr(link, ninja.find("\n\n", link) - link);
+    EXPECT_EQ(linkRule.find("-static-libstdc++") != std::string::npos, c.runtimeLinkedIn)
+        << linkRule;
+  }
+}
+
+}  // namespace

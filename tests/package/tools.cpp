@@ -1,0 +1,44 @@
+#include "package/tools.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <sstream>
+
+namespace release {
+
+bool Succeeded(const e2e::CommandResult& result) {
+  return WIFEXITED(result.waitStatus) && WEXITSTATUS(result.waitStatus) == 0;
+}
+
+bool OnPath(const std::string& tool) {
+  const char* path = std::getenv("PATH");
+  std::istringstream folders(path != nullptr ? path : "");
+  for (std::string folder; std::getline(folders, folder, ':');) {
+    if (!folder.empty() && access((folder + "/" + tool).c_str(), X_OK) == 0) return true;
+  }
+  return false;
+}
+
+std::string RunOrFail(const std::vector<std::string>& command,
+                      const std::vector<std::string>& environment) {
+  const e2e::CommandResult result = e2e::RunCommand(command, environment);
+  if (!Succeeded(result)) {
+    std::string words;
+    for (const std::string& word : command) words += " " + word;
+    ADD_FAILURE() << "failed (wait status " << result.waitStatus << "):" << words << "\n"
+                  << result.output << result.errors;
+  }
+  return result.output;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace release
