@@ -25,6 +25,7 @@ using game::GameSetup;
 using testing_support::Enter;
 using testing_support::ExpectRows;
 using testing_support::GameSetupKeys;
+using testing_support::KeyPress;
 using testing_support::Keys;
 using testing_support::ReadFileBytes;
 using testing_support::Session;
@@ -496,6 +497,22 @@ Not printed: lp did not finish within 15 seconds. Press any key.                
     session.Press({"s", Enter});
     const std::string saved = ReadFileBytes(session.Directory() / "TIRVO.DTA");
     EXPECT_EQ(std::count(saved.begin(), saved.end(), '"'), 6) << c.what << saved;
+  }
+}
+
+TEST(Printing, TheRefusedJobsMessageTakesAnyKey) {
+  for (const KeyPress& key : testing_support::kKeysNoLetterNorDigit) {
+    SCOPED_TRACE(testing_support::Name(key));
+    Session session;
+    session.Host().FailPrinting(true);
+    session.Press(GameSetupKeys("49", '1', "6", 'n') + Keys{"n", "3", Enter, "p"});
+    ExpectRows(session, 25, R"(
+Not printed: the print spooler refused the job. Press any key.                  |
+)");
+    session.Press({key});
+    ExpectRows(session, 25, R"(
+          <M>ore games    <R>epeat output    <S>ave to disk    <Q>uit           |
+)");
   }
 }
 
