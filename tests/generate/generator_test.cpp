@@ -165,6 +165,62 @@ TEST(Generator, EdgeGames) {
   }
 }
 
+// A fractional highest number is taken as typed: its draws are whole
+// numbers, which fit their fields.
+TEST(Generator, AFractionalHighestDrawsTheWholeNumbersOfItsRange) {
+  struct Case {
+    const char* highest;
+    const char* heading;
+    int lowestDrawn;
+    int highestDrawn;
+  };
+  const Case cases[] = {
+      {"12.5", "Pick 6 of 12.5", 1, 12},
+      {"99.5", "Pick 6 of 99.5", 1, 99},
+      {"-12.5", "Pick 6 of-12.5", -12, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.highest);
+    Session session;
+    session.Press(GameSetupKeys(c.highest, '1', "6", 'n'));
+    EXPECT_TRUE(session.Host().TakeSounds().empty());
+    EXPECT_EQ(GameSetup.highest, std::stof(c.highest));
+    session.Press({"n", "20", Enter, "s"});
+    EXPECT_NE(session.ScreenText().find(c.heading), std::string::npos) << session.ScreenText();
+    ASSERT_EQ(Games().size(), 20u);
+    for (const std::string& game : Games()) {
+      EXPECT_EQ(game.size(), 24u) << game;
+      for (const int number : Numbers(game)) {
+        EXPECT_GE(number, c.lowestDrawn) << game;
+        EXPECT_LE(number, c.highestDrawn) << game;
+      }
+    }
+  }
+}
+
+// 3.5 draws 1 to 3, three games of two, while the count of 3.5 allows more:
+// the fourth is searched for until the search gives up.
+TEST(Generator, AFractionalRangeCanPromiseMoreGamesThanItHolds) {
+  Session session;
+  session.Press(GameSetupKeys("3.5", '1', "2", 'n') + Keys{"n", "4", Enter, "s"});
+  EXPECT_EQ(GameSetup.gamesWanted, 3);
+  ExpectRows(session, 18, R"(
+                                  Pick 2 of 3.5                                 |
+                                                                                |
+)");
+  std::set<std::set<int>> distinct;
+  for (const std::string& game : Games()) {
+    const std::vector<int> numbers = Numbers(game);
+    distinct.insert(std::set<int>(numbers.begin(), numbers.end()));
+  }
+  EXPECT_EQ(distinct, (std::set<std::set<int>>{{1, 2}, {1, 3}, {2, 3}}));
+  ExpectRows(session, 23, R"(
+                    No other different game could be found.                     |
+                                                                                |
+                        Done. Press any key to continue.                        |
+)");
+}
+
 TEST(Generator, HighestEqualToLowestWithoutRepeatsMakesNoGame) {
   Session session;
   session.Press(GameSetupKeys("1", '1', "2", 'n') + Keys{"n", "3", Enter});
