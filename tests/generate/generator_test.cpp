@@ -203,6 +203,7 @@ TEST(Generator, AFractionalHighestDrawsTheWholeNumbersOfItsRange) {
 TEST(Generator, AFractionalRangeCanPromiseMoreGamesThanItHolds) {
   Session session;
   session.Press(GameSetupKeys("3.5", '1', "2", 'n') + Keys{"n", "4", Enter, "s"});
+  EXPECT_EQ(GameSetup.maxGames, 3.5F * 2.5F / 2);
   EXPECT_EQ(GameSetup.gamesWanted, 3);
   ExpectRows(session, 18, R"(
                                   Pick 2 of 3.5                                 |
