@@ -444,6 +444,45 @@ TEST(Generator, ABreakKeyStopsALongSearchEvenAfterAnotherKey) {
   EXPECT_EQ(session.ScreenText(), startScreen);
 }
 
+// A key pressed while the search for a game runs is the listing's pause key,
+// taken then: the "Done" line still waits for a key of its own.
+TEST(Generator, AKeyDuringTheSearchPausesTheScreenButNotThePrinter) {
+  for (const char* device : {"s", "p"}) {
+    SCOPED_TRACE(device);
+    Session session;
+    // No game of eight different numbers exists in -5 to 1.
+    session.Press(GameSetupKeys("-5", '1', "8", 'n') + Keys{"n", "1", Enter});
+    session.Host().TakeSounds();
+    session.PressDuringOutput({"k"});
+    session.Press({device});
+    if (std::string(device) == "s") {
+      EXPECT_EQ(session.Host().TakeSounds(), (std::vector<Sound>{{0, 0}, {1440, 2}, {1180, 2}}));
+      ExpectRows(session, 1, R"(
+                                                                   PAUSE ACTIVE |
+)");
+      ExpectRows(session, 25, R"(
+ 1                                                                              |
+)");
+      session.Press({"x"});
+      ExpectRows(session, 23, R"(
+                    No other different game could be found.                     |
+)");
+    } else {
+      ASSERT_EQ(session.Host().PrintJobs().size(), 1u);
+      EXPECT_NE(session.Host().PrintJobs()[0].find("No other different game could be found."),
+                std::string::npos);
+    }
+    ExpectRows(session, 25, R"(
+                        Done. Press any key to continue.                        |
+)");
+    ExpectRows(session, 1, R"(
+                                                                   PAUSE ACTIVE |
+)");
+    session.Press({"x"});
+    ExpectRows(session, 25, kResultsMenu + "           |\n");
+  }
+}
+
 TEST(ResultsMenu, TheRatingBelongsToTheLastGeneration) {
   Session session;
   // A hundred games of 6 of 49 share many numbers with earlier games.
