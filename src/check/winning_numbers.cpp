@@ -1,9 +1,12 @@
 #include "check/winning_numbers.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "check/check_for_winners.h"
 #include "check/open_saved_file.h"
+#include "check/winning_entry.h"
 #include "console/console.h"
 
 namespace check {
@@ -26,20 +29,25 @@ std::string NumbersFrom(int first, int last) {
   return text;
 }
 
-// The list ends with an empty entry, or by itself after the 20th number as
-// if Enter had been pressed.
+// The list ends with an entry that holds no number, or by itself once its
+// 20 slots are filled, as if Enter had been pressed. An entry of several
+// numbers takes as many slots; the next entry asks for the next free one.
 void EnterNumbers() {
-  RunState.winningCount = 0;
-  for (int slot = 1; slot <= kMostNumbers; ++slot) {
+  int& count = RunState.winningCount;
+  count = 0;
+  while (count < kMostNumbers) {
     console::MoveToColumn(20);
-    console::PrintNumber(static_cast<float>(slot));
+    console::PrintNumber(static_cast<float>(count + 1));
     console::Print(": ");
-    std::string& entry = RunState.winningNumbers[static_cast<std::size_t>(slot)];
-    entry = console::ReadText("", false, console::EntryForm::normal);
-    if (entry.empty()) return;
-    RunState.winningCount = slot;
+    const std::string entry = console::ReadText("", false, console::EntryForm::normal);
+    const std::vector<std::string> numbers =
+        SplitWinningEntry(entry, static_cast<std::size_t>(kMostNumbers - count));
+    if (numbers.empty()) break;
+    for (const std::string& number : numbers) {
+      RunState.winningNumbers[static_cast<std::size_t>(++count)] = number;
+    }
   }
-  RunState.winningNumbers[kMostNumbers + 1].clear();
+  RunState.winningNumbers[static_cast<std::size_t>(count + 1)].clear();
 }
 
 void ShowNumbers() {

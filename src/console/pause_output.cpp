@@ -7,13 +7,17 @@
 
 namespace console {
 
+void WaitForAnyKey() {
+  platform::ThePc().keyboard.Wait();
+}
+
 void PauseOutput() {
   platform::Pc& pc = platform::ThePc();
   pc.host.Tone(1440, 2);
   pc.host.Tone(1180, 2);
   Locate(1, 68);
   Print("PAUSE ACTIVE");
-  pc.keyboard.Wait();
+  WaitForAnyKey();
   Locate(1, 68);
   Print(BlankToLineEnd());
   Locate(kMessageRow, 1);

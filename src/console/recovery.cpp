@@ -5,7 +5,6 @@
 
 #include "console/centre_text.h"
 #include "console/console_writes.h"
-#include "console/get_key.h"
 #include "console/message_row.h"
 #include "console/number_text.h"
 #include "console/pause_output.h"
@@ -109,7 +108,7 @@ void SayNotPrinted(const platform::Failure& failure) {
   SayOnMessageRow(std::string(kLead) +
                   ShortenedFromRight(words, kMessageWidth - kLead.size() - kEnding.size()) +
                   std::string(kEnding));
-  GetKey();
+  WaitForAnyKey();
   for (int row = kMessageRow - 1; row <= kMessageRow; ++row) {
     Locate(row, 1);
     Print(BlankToLineEnd());
@@ -121,7 +120,7 @@ void SayNotPrinted(const platform::Failure& failure) {
 // screen until a key, and the dialogue is over.
 [[noreturn]] void SayCannotReadOn(int code) {
   SayOnMessageRow(NamedMessage("Cannot read ", Reason(code), ". Press any key."));
-  GetKey();
+  WaitForAnyKey();
   throw MenuSignal{};
 }
 

@@ -51,7 +51,10 @@ void DrawNumber() {
   SetNumberField(static_cast<float>(std::floor(r * span + 0.5 + GameSetup.lowest)));
 }
 
+// The search is part of the listing: a key pressed meanwhile pauses it, as
+// a key pressed after a listed game does, and is not left for the next wait.
 bool OutOfTime(long long start) {
+  PauseIfKeyPressed();
   return HundredthsSince(start) > kSearchHundredths;
 }
 

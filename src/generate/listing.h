@@ -15,8 +15,9 @@ bool FinishListing();
 // One game centred, with at most two of its leading blanks dropped; on the
 // screen a key pressed meanwhile pauses the list.
 void WriteGameLine(std::string_view game);
-// One keyboard poll after a listed line: on the screen a waiting key pauses
-// the list; on the printer it is taken and ignored.
+// One keyboard poll after a listed line, or while the next line is searched
+// for: on the screen a waiting key pauses the list; on the printer it is
+// taken and ignored.
 void PauseIfKeyPressed();
 
 }  // namespace generate

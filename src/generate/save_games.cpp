@@ -59,7 +59,7 @@ void WarnIfNotYetOnDisk() {
   console::Beep();
   console::Locate(console::kMessageRow, 1);
   console::Print(console::ShortenedFromLeft(RunState.fileName, room) + std::string(kWarning));
-  console::GetKey();
+  console::WaitForAnyKey();
 }
 
 }  // namespace

@@ -43,20 +43,37 @@ std::string StoreOdds(float numbersDrawn, bool orderCounts) {
   return "Approximate ";
 }
 
+// A count is never cut at the row's end: a line that would pass column 80
+// is broken before its count, each part centred.
 void WriteTopPrizeLine(const std::string& oddsPrefix) {
+  const std::string words = oddsPrefix + "odds of winning the top prize with a single game are";
+  const std::string count = "1 in " + console::RunState.combinationsText;
+  const std::string line = words + " " + count;
   console::EndLine();
-  console::PrintLine(console::CentreText(
-      oddsPrefix + "odds of winning the top prize with a single game are 1 in " +
-      console::RunState.combinationsText));
+  if (line.size() <= static_cast<std::size_t>(console::kScreenColumns)) {
+    console::PrintLine(console::CentreText(line));
+  } else {
+    console::PrintLine(console::CentreText(words));
+    console::PrintLine(console::CentreText(count));
+  }
   console::EndLine();
 }
 
-// Only the words are centred; the count follows them.
+// Only the words are centred; the count follows them, or stands centred on
+// the next row when it would pass column 80 there.
 void WriteFewerCorrectLine(const std::string& oddsPrefix) {
   console::Print(console::CentreText(oddsPrefix + "odds of getting" +
                                      console::NumberText(game::GameSetup.drawCount) +
                                      " correct are 1 in "));
-  console::PrintLine(console::RunState.combinationsText);
+  const std::string& count = console::RunState.combinationsText;
+  const std::size_t lastColumn =
+      static_cast<std::size_t>(console::Screen().Column()) + count.size() - 1;
+  if (lastColumn <= static_cast<std::size_t>(console::kScreenColumns)) {
+    console::PrintLine(count);
+  } else {
+    console::EndLine();
+    console::PrintLine(console::CentreText(count));
+  }
 }
 
 // The exponent form of NumberText's 64-bit values, with 4 significant digits

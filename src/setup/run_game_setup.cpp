@@ -25,7 +25,7 @@ bool AskHighest() {
     const float highest =
         ReadNumber("Highest valid number in game (Enter 0 to quit)", EntryForm::normal);
     if (highest == 0) return false;
-    if (FitsAGameField(highest)) {
+    if (DrawsFitAGameField(highest)) {
       GameSetup.highest = highest;
       return true;
     }

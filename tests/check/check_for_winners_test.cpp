@@ -194,6 +194,49 @@ TEST(EnterWinningNumbers, TheListEndsByItselfAfterTwentyNumbers) {
 )");
 }
 
+// A line of numbers pasted into one entry is as many entries: the next
+// entry asks for the next free slot, each number is compared on its own, and
+// F10 gets them one by one.
+TEST(EnterWinningNumbers, SeveralNumbersInOneEntryTakeASlotEach) {
+  Session session;
+  const std::string game = "   7  18  30  35  37  47";
+  WriteFile(session.Directory() / "f.dta", SavedFile(49, 6, {game}));
+  session.Press({"cf.dta", Enter, " 7 30  47 18 35 37 ", Enter});
+  ExpectRows(session, 7, R"(
+                    1 :  7 30  47 18 35 37                                      |
+                    7 : ^                                                       |
+)");
+  session.Press({"12", Enter, Enter});
+  EXPECT_EQ(RunState.winningCount, 7);
+  EXPECT_EQ(RunState.winningNumbers[2], "30");
+  EXPECT_EQ(RunState.winningNumbers[8], "");
+  ExpectRows(session, 11, R"(
+                  The winning numbers are 7 30 47 18 35 37 12                   |
+)");
+  session.Press({"ys"});
+  ExpectRows(session, 23, R"(
+                       7  18  30  35  37  47        6 Matches                   |
+)");
+  EXPECT_EQ(session.Keyboard().SoftKey(), "7\r30\r47\r18\r35\r3");
+}
+
+// Past the 20th slot the rest of an entry is dropped and the list ends.
+TEST(EnterWinningNumbers, AnEntryOfMoreNumbersThanSlotsFillsThemAndEnds) {
+  Session session;
+  WriteFile(session.Directory() / "ref.dta", SavedFile(49, 6, {kReferenceGame}));
+  std::string entry;
+  for (int n = 1; n <= 22; ++n) entry += std::to_string(n) + " ";
+  session.Press({"cref.dta", Enter, "1", Enter, entry, Enter});
+  EXPECT_EQ(RunState.winningCount, 20);
+  EXPECT_EQ(RunState.winningNumbers[20], "19");
+  EXPECT_EQ(RunState.winningNumbers[21], "");
+  ExpectRows(session, 11, R"(
+                  The winning numbers are 1 1 2 3 4 5 6 7 8 9                   |
+                                     10 11 12 13 14 15 16 17 18 19              |
+                             Is this correct [Y/N]?                             |
+)");
+}
+
 TEST(EnterWinningNumbers, AnEleventhNumberGoesOnTheSecondLine) {
   Session session;
   WriteFile(session.Directory() / "ref.dta", SavedFile(49, 6, {kReferenceGame}));

@@ -15,6 +15,7 @@ using check_testing::SavedFile;
 using check_testing::WriteFile;
 using testing_support::Enter;
 using testing_support::ExpectRows;
+using testing_support::KeyPress;
 using testing_support::Keys;
 using testing_support::Session;
 using testing_support::Sound;
@@ -54,6 +55,30 @@ TEST(UnreadableSavedFile, IsSaidAfterWhatWasListedAndTheDialogueEnds) {
 Cannot read big.dta: the disk reported an error. Press any key.                 |
 )");
     session.Press({"x"});
+    ExpectRows(session, 10, R"(
+║                            <G>enerate new numbers                            ║|
+)");
+  }
+}
+
+// The message is a "press any key": Enter, a blank, Esc and an arrow end it
+// as a letter does.
+TEST(UnreadableSavedFile, TheMessageTakesAnyKey) {
+  const std::string file = SavedFile(49, 6, std::vector<std::string>(5000, kReferenceGame));
+  for (const KeyPress& key : testing_support::kKeysNoLetterNorDigit) {
+    SCOPED_TRACE(testing_support::Name(key));
+    Session session;
+    WriteFile(session.Directory() / "big.dta", file);
+    {
+      platform::ScopedSystemCalls failing;
+      readsLeft = 1;
+      failing.Calls().read = FailingAfterFirstRead;
+      session.Press({"v", "big.dta", Enter, "s"});
+    }
+    ExpectRows(session, 25, R"(
+Cannot read big.dta: the disk reported an error. Press any key.                 |
+)");
+    session.Press({key});
     ExpectRows(session, 10, R"(
 ║                            <G>enerate new numbers                            ║|
 )");

@@ -85,7 +85,7 @@ TEST_F(Tirvo, BytesThatMakeNoKeyAreDroppedAndTheProgramGoesOn) {
 }
 
 // A locale whose numbers have a decimal comma does not change how numbers
-// are typed: 12.5 is still too wide for a game field, and asked again.
+// are typed or shown: 12.5 is twelve and a half, and shown with its point.
 TEST(TirvoInACommaLocale, ReadsNumbersWithADecimalPoint) {
   TmuxSession session;
   const std::string locales = session.Directory() + "/locales";
@@ -96,13 +96,9 @@ TEST(TirvoInACommaLocale, ReadsNumbersWithADecimalPoint) {
   session.StartTirvo({"LOCPATH=" + locales, "LC_ALL=de_DE.UTF-8"});
   ASSERT_TRUE(session.WaitForText("<E>xit to DOS")) << Dump(session.Screen());
   session.SendKeys({"g", "1", "2", ".", "5", "Enter"});
-  ASSERT_TRUE(session.WaitUntilIdle());
-  const std::string question = "Highest valid number in game (Enter 0 to quit)?";
-  EXPECT_EQ(session.Screen()[0].substr(0, question.size() + 1), question + " ")
-      << Dump(session.Screen());
-  EXPECT_EQ(session.Screen()[0].find("12"), std::string::npos) << Dump(session.Screen());
-  session.SendKeys({"4", "9", "Enter"});
-  EXPECT_TRUE(session.WaitForText("Lowest valid number [0/1]?")) << Dump(session.Screen());
+  ASSERT_TRUE(session.WaitForText("Lowest valid number [0/1]?")) << Dump(session.Screen());
+  session.SendKeys({"1"});
+  EXPECT_TRUE(session.WaitForText("Pick how many out of 12.5 [1-10]?")) << Dump(session.Screen());
 }
 
 TEST(TirvoOnADumbTerminal, SaysSoAndFails) {

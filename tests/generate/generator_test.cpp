@@ -25,6 +25,7 @@ using game::GameSetup;
 using testing_support::Enter;
 using testing_support::ExpectRows;
 using testing_support::GameSetupKeys;
+using testing_support::KeyPress;
 using testing_support::Keys;
 using testing_support::ReadFileBytes;
 using testing_support::Session;
@@ -162,6 +163,63 @@ TEST(Generator, EdgeGames) {
     EXPECT_EQ(games.size(), c.games);
     EXPECT_EQ(std::set<std::string>(games.begin(), games.end()).size(), c.games);
   }
+}
+
+// A fractional highest number is taken as typed: its draws are whole
+// numbers, which fit their fields.
+TEST(Generator, AFractionalHighestDrawsTheWholeNumbersOfItsRange) {
+  struct Case {
+    const char* highest;
+    const char* heading;
+    int lowestDrawn;
+    int highestDrawn;
+  };
+  const Case cases[] = {
+      {"12.5", "Pick 6 of 12.5", 1, 12},
+      {"99.5", "Pick 6 of 99.5", 1, 99},
+      {"-12.5", "Pick 6 of-12.5", -12, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.highest);
+    Session session;
+    session.Press(GameSetupKeys(c.highest, '1', "6", 'n'));
+    EXPECT_TRUE(session.Host().TakeSounds().empty());
+    EXPECT_EQ(GameSetup.highest, std::stof(c.highest));
+    session.Press({"n", "20", Enter, "s"});
+    EXPECT_NE(session.ScreenText().find(c.heading), std::string::npos) << session.ScreenText();
+    ASSERT_EQ(Games().size(), 20u);
+    for (const std::string& game : Games()) {
+      EXPECT_EQ(game.size(), 24u) << game;
+      for (const int number : Numbers(game)) {
+        EXPECT_GE(number, c.lowestDrawn) << game;
+        EXPECT_LE(number, c.highestDrawn) << game;
+      }
+    }
+  }
+}
+
+// 3.5 draws 1 to 3, three games of two, while the count of 3.5 allows more:
+// the fourth is searched for until the search gives up.
+TEST(Generator, AFractionalRangeCanPromiseMoreGamesThanItHolds) {
+  Session session;
+  session.Press(GameSetupKeys("3.5", '1', "2", 'n') + Keys{"n", "4", Enter, "s"});
+  EXPECT_EQ(GameSetup.maxGames, 3.5F * 2.5F / 2);
+  EXPECT_EQ(GameSetup.gamesWanted, 3);
+  ExpectRows(session, 18, R"(
+                                  Pick 2 of 3.5                                 |
+                                                                                |
+)");
+  std::set<std::set<int>> distinct;
+  for (const std::string& game : Games()) {
+    const std::vector<int> numbers = Numbers(game);
+    distinct.insert(std::set<int>(numbers.begin(), numbers.end()));
+  }
+  EXPECT_EQ(distinct, (std::set<std::set<int>>{{1, 2}, {1, 3}, {2, 3}}));
+  ExpectRows(session, 23, R"(
+                    No other different game could be found.                     |
+                                                                                |
+                        Done. Press any key to continue.                        |
+)");
 }
 
 TEST(Generator, HighestEqualToLowestWithoutRepeatsMakesNoGame) {
@@ -386,6 +444,45 @@ TEST(Generator, ABreakKeyStopsALongSearchEvenAfterAnotherKey) {
   EXPECT_EQ(session.ScreenText(), startScreen);
 }
 
+// A key pressed while the search for a game runs is the listing's pause key,
+// taken then: the "Done" line still waits for a key of its own.
+TEST(Generator, AKeyDuringTheSearchPausesTheScreenButNotThePrinter) {
+  for (const char* device : {"s", "p"}) {
+    SCOPED_TRACE(device);
+    Session session;
+    // No game of eight different numbers exists in -5 to 1.
+    session.Press(GameSetupKeys("-5", '1', "8", 'n') + Keys{"n", "1", Enter});
+    session.Host().TakeSounds();
+    session.PressDuringOutput({"k"});
+    session.Press({device});
+    if (std::string(device) == "s") {
+      EXPECT_EQ(session.Host().TakeSounds(), (std::vector<Sound>{{0, 0}, {1440, 2}, {1180, 2}}));
+      ExpectRows(session, 1, R"(
+                                                                   PAUSE ACTIVE |
+)");
+      ExpectRows(session, 25, R"(
+ 1                                                                              |
+)");
+      session.Press({"x"});
+      ExpectRows(session, 23, R"(
+                    No other different game could be found.                     |
+)");
+    } else {
+      ASSERT_EQ(session.Host().PrintJobs().size(), 1u);
+      EXPECT_NE(session.Host().PrintJobs()[0].find("No other different game could be found."),
+                std::string::npos);
+    }
+    ExpectRows(session, 25, R"(
+                        Done. Press any key to continue.                        |
+)");
+    ExpectRows(session, 1, R"(
+                                                                   PAUSE ACTIVE |
+)");
+    session.Press({"x"});
+    ExpectRows(session, 25, kResultsMenu + "           |\n");
+  }
+}
+
 TEST(ResultsMenu, TheRatingBelongsToTheLastGeneration) {
   Session session;
   // A hundred games of 6 of 49 share many numbers with earlier games.
@@ -496,6 +593,22 @@ Not printed: lp did not finish within 15 seconds. Press any key.                
     session.Press({"s", Enter});
     const std::string saved = ReadFileBytes(session.Directory() / "TIRVO.DTA");
     EXPECT_EQ(std::count(saved.begin(), saved.end(), '"'), 6) << c.what << saved;
+  }
+}
+
+TEST(Printing, TheRefusedJobsMessageTakesAnyKey) {
+  for (const KeyPress& key : testing_support::kKeysNoLetterNorDigit) {
+    SCOPED_TRACE(testing_support::Name(key));
+    Session session;
+    session.Host().FailPrinting(true);
+    session.Press(GameSetupKeys("49", '1', "6", 'n') + Keys{"n", "3", Enter, "p"});
+    ExpectRows(session, 25, R"(
+Not printed: the print spooler refused the job. Press any key.                  |
+)");
+    session.Press({key});
+    ExpectRows(session, 25, R"(
+          <M>ore games    <R>epeat output    <S>ave to disk    <Q>uit           |
+)");
   }
 }
 

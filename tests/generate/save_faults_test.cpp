@@ -26,6 +26,7 @@ using testing_support::Enter;
 using testing_support::Esc;
 using testing_support::ExpectRows;
 using testing_support::GameSetupKeys;
+using testing_support::KeyPress;
 using testing_support::Keys;
 using testing_support::ReadFileBytes;
 using testing_support::Session;
@@ -334,6 +335,26 @@ second.dta was replaced but may not yet be on the disk. Press any key.          
   ExpectRows(session, 25, R"(
           <M>ore games    <R>epeat output    <S>ave to disk    <Q>uit           |
 )");
+}
+
+TEST(SaveGames, TheNotYetOnTheDiskWarningTakesAnyKey) {
+  for (const KeyPress& key : testing_support::kKeysNoLetterNorDigit) {
+    SCOPED_TRACE(testing_support::Name(key));
+    Session session;
+    GenerateAndSaveOnce(session);
+    {
+      platform::ScopedSystemCalls scoped;
+      scoped.Calls().fsync = FailingDirectorySync;
+      session.Press({"ssecond.dta", Enter});
+    }
+    ExpectRows(session, 25, R"(
+second.dta was replaced but may not yet be on the disk. Press any key.          |
+)");
+    session.Press({key});
+    ExpectRows(session, 25, R"(
+          <M>ore games    <R>epeat output    <S>ave to disk    <Q>uit           |
+)");
+  }
 }
 
 // What a save does to the file beside the games: the same as writing it

@@ -215,38 +215,57 @@ TEST(OddsReport, AnImpossibleDrawIsTheBadSetupFailure) {
   }
 }
 
-// Longer than a row, the top-prize line is written from column 1 and wraps.
-TEST(OddsReport, ATopPrizeLineOver80CharactersWrapsFromColumnOne) {
-  struct WrapCase {
+// A count is never cut at column 80: a line it would pass is broken before
+// the count. Rows from 4 on.
+TEST(OddsReport, ALineWhoseCountWouldPassColumn80IsBrokenBeforeIt) {
+  struct BreakCase {
+    const char* what;
     Game game;
     const char* numbersDrawn;
-    const char* rows;  // rows 4 to 7
+    const char* rows;
   };
-  const WrapCase cases[] = {
+  const BreakCase cases[] = {
       // "The " and a 21-character count: 83 characters.
-      {{999, 1, 6, 0}, "6", R"(
-The odds of winning the top prize with a single game are 1 in 1,359,964,259,197,|
-551                                                                             |
+      {"the top prize of 6 of 999, 6 drawn", {999, 1, 6, 0}, "6", R"(
+            The odds of winning the top prize with a single game are            |
+                           1 in 1,359,964,259,197,551                           |
                                                                                 |
-                Approximate odds of getting 5 correct are 1 in)"},
+                Approximate odds of getting 5 correct are 1 in 684,086,649,496  |
+)"},
       // A fractional count drawn: the odds of 2.5 of 49 against 6 of 49.
-      {{49, 1, 6, 0}, "2.5", R"(
-Approximate odds of winning the top prize with a single game are 1 in 1,431,942,|
-758                                                                             |
+      {"the top prize of 6 of 49, 2.5 drawn", {49, 1, 6, 0}, "2.5", R"(
+        Approximate odds of winning the top prize with a single game are        |
+                               1 in 1,431,942,758                               |
                                                                                 |
-                Approximate odds of getting 5 correct are 1 in)"},
+                Approximate odds of getting 5 correct are 1 in 81,360,384       |
+)"},
+      // The count of 7 correct would end in column 85; that of 6 correct
+      // ends in column 80 and stays.
+      {"9 of 999, 9 drawn", {999, 1, 9, 0}, "9", R"(
+    The odds of winning the top prize with a single game are 1 in 2.634D+21     |
+                                                                                |
+                Approximate odds of getting 8 correct are 1 in 1.329D+18        |
+                Approximate odds of getting 7 correct are 1 in                  |
+                             2,679,453,391,633,270                              |
+                Approximate odds of getting 6 correct are 1 in 8,095,025,352,366|
+                Approximate odds of getting 5 correct are 1 in 32,575,554,738   |
+)"},
   };
-  for (const WrapCase& c : cases) {
-    SCOPED_TRACE(c.numbersDrawn);
+  for (const BreakCase& c : cases) {
+    SCOPED_TRACE(c.what);
     Session session = StartWith(c.game);
     session.Press({"g", c.numbersDrawn, Enter, "n"});
     ASSERT_FALSE(session.Left());
-    const std::string rows = c.rows;
-    // Row 7 goes on with the count; only its start is compared.
-    const std::size_t lastRow = rows.rfind('\n');
-    ExpectRows(session, 4, rows.substr(0, lastRow + 1));
-    EXPECT_EQ(session.Row(7).substr(0, rows.size() - lastRow - 1), rows.substr(lastRow + 1));
+    ExpectRows(session, 4, c.rows);
   }
+}
+
+// The whole screen of the setup dialogue for a game whose top-prize line is
+// broken before its count.
+TEST(OddsReport, SixOf999With7DrawnMatchesTheGoldenScreen) {
+  Session session;
+  session.Press({"g", "999", Enter, "16", Enter, "n", "y", "7", Enter, "n"});
+  testing_support::ExpectGoldenScreen(session, "odds_report_6_of_999_drawn_7");
 }
 
 }  // namespace

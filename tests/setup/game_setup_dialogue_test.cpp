@@ -111,13 +111,28 @@ TEST(GameSetupDialogue, AHighestTooWideForAGameFieldIsAskedAgain) {
 Highest valid number in game (Enter 0 to quit)? ^                               |
                                                                                 |
 )");
-  session.Press({"12.5", Enter});
-  EXPECT_EQ(session.Host().TakeSounds(), (std::vector<Sound>{kBeep}));
-  session.Press({"999", Enter});
-  EXPECT_EQ(GameSetup.highest, 999);
+  // Numbers up to 1000 would be drawn for these two, down to -1000 for the last.
+  for (const char* tooWide : {"999.6", "1000.4", "-1000"}) {
+    session.Press({tooWide, Enter});
+    EXPECT_EQ(session.Host().TakeSounds(), (std::vector<Sound>{kBeep})) << tooWide;
+  }
+  session.Press({"999.5", Enter});
+  EXPECT_EQ(GameSetup.highest, 999.5);
   ExpectRows(session, 2, R"(
 Lowest valid number [0/1]?                                                      |
 )");
+}
+
+TEST(GameSetupDialogue, AHighestWhoseDrawsFitIsTakenAsTyped) {
+  for (const char* highest : {"999", "-999", "-999.5", "12.5", "0.5", "1e-5"}) {
+    Session session;
+    session.Press({"g", highest, Enter});
+    EXPECT_TRUE(session.Host().TakeSounds().empty()) << highest;
+    EXPECT_EQ(GameSetup.highest, std::stof(highest));
+    ExpectRows(session, 2, R"(
+Lowest valid number [0/1]?                                                      |
+)");
+  }
 }
 
 TEST(GameSetupDialogue, AWrappedReplyIsAskedAgainOnTheQuestionsRow) {

@@ -49,6 +49,10 @@ using Keys = std::vector<KeyPress>;
 
 Keys operator+(Keys first, const Keys& then);
 
+// Keys that a wait for a letter or a digit passes over: every "press any
+// key" must take each of them.
+inline const Keys kKeysNoLetterNorDigit{Enter, " ", Esc, Up};
+
 // The key's name as a failure message shows it: "Enter", or the text quoted.
 std::string Name(const KeyPress& key);
 std::string Names(const Keys& keys);
