@@ -373,7 +373,7 @@ TEST_F(Journey, APrintedListingIsSpooledBeforeItIsDone) {
   ExpectGoodbye();
 }
 
-// A spooler that refuses the job: its own words on row 25, with the hint,
+// A spooler that refuses the job: its own words on row 25, the hint on 23,
 // and after a key the games are still there to save.
 TEST_F(Journey, ARefusedPrintJobIsSaidAndTheGamesAreKept) {
   const std::string directory = session.Directory() + "/refusing";
@@ -385,9 +385,9 @@ TEST_F(Journey, ARefusedPrintJobIsSaidAndTheGamesAreKept) {
   const Steps refused = SixOfFortyNine() + PlainGames("1") +
                         Steps{
                             {{"p"},
-                             {"To choose a default printer: lpoptions -d PRINTER",
+                             {"To choose a default printer: lpoptions -d PRINTER", "",
                               "Not printed: lp: Error - No default destination. Press any key."},
-                             24,
+                             23,
                              kListingPatience},
                             {{"x"}, {kResultsMenu}, 25},
                             {{"s", Enter}, {kResultsMenu}, 25},
