@@ -176,6 +176,13 @@ void SayNotPrinted(const platform::Failure& failure) {
 
 }  // namespace
 
+void SayListingLeftToSpooler() {
+  Locate(kMessageRow, 1);
+  Print("The listing was handed to lp and may still be printed. Press any key.");
+  Print(BlankToLineEnd());
+  TakeAcknowledgement();
+}
+
 void RecoverFromFailure(const platform::Failure& failure, FailureSite site) {
   using namespace platform::failure;
   // Counts too large for the odds are as impossible a game as a division by zero.

@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "console/console.h"
@@ -25,6 +28,7 @@ using game::GameSetup;
 using testing_support::Enter;
 using testing_support::ExpectRows;
 using testing_support::GameSetupKeys;
+using testing_support::KeyPress;
 using testing_support::Keys;
 using testing_support::ReadFileBytes;
 using testing_support::Session;
@@ -516,6 +520,39 @@ Not printed: lp did not finish within 15 seconds. Press any key.                
     session.Press({"s", Enter});
     const std::string saved = ReadFileBytes(session.Directory() / "TIRVO.DTA");
     EXPECT_EQ(std::count(saved.begin(), saved.end(), '"'), 6) << c.what << saved;
+  }
+}
+
+// lp has read the whole listing and takes its time to finish: Ctrl+C then
+// leaves it to print, which row 25 says before the menu comes back; a key or
+// a second Ctrl+C goes on to the menu.
+TEST(Printing, ABreakKeyAfterTheWholeListingWasHandedOverSaysItMayStillPrint) {
+  for (const KeyPress& next : {KeyPress("x"), KeyPress(testing_support::Break)}) {
+    Session session;
+    const std::filesystem::path spooler = session.Directory() / "bin";
+    std::filesystem::create_directory(spooler);
+    const std::string d = session.Directory().string();
+    const StandInSpooler lp(
+        spooler, "echo $$ >'" + d + "/pid'; /bin/cat >'" + d + "/job'; exec /bin/sleep 5");
+    session.Host().UseSystemSpooler();
+    const std::string startScreen = session.ScreenText();
+    session.Press(GameSetupKeys("49", '1', "6", 'n') + Keys{"n", "1", Enter});
+    session.Host().PressWhileWaitingForDevice({testing_support::BreakKey()});
+    session.Press({"p"});
+    ExpectRows(session, 25, R"(
+The listing was handed to lp and may still be printed. Press any key.           |
+)");
+    // Not killed: still about its job.
+    const std::filesystem::path pidFile = session.Directory() / "pid";
+    for (int i = 0; i < 1000 && ReadFileBytes(pidFile).empty(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const pid_t pid = std::stoi(ReadFileBytes(pidFile));
+    EXPECT_EQ(kill(pid, 0), 0) << "lp was ended";
+    session.Press({next});
+    EXPECT_EQ(session.ScreenText(), startScreen);
+    EXPECT_FALSE(session.Left());
+    kill(-pid, SIGKILL);
   }
 }
 
