@@ -109,7 +109,8 @@ bool SaysNoDefaultDestination(std::string_view words) {
   return lower.find(kNoDefault) != std::string::npos;
 }
 
-// The first rows of the bottom of the page that a printer's message uses.
+// The row of the hint above a printer's message, and the most rows the
+// message itself takes.
 constexpr int kHintRow = kMessageRow - 2;
 constexpr std::size_t kNotPrintedRows = 2;
 
