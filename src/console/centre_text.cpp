@@ -28,6 +28,19 @@ std::string ShortenedFromRight(std::string_view text, std::size_t room) {
   return std::string(text.substr(0, room - kEllipsis.size())) + std::string(kEllipsis);
 }
 
+std::vector<std::string> WrappedAtBlanks(std::string_view text, std::size_t width) {
+  std::vector<std::string> rows;
+  while (text.size() > width && width > 0) {
+    const std::size_t blank = text.rfind(' ', width);
+    const std::size_t end = blank == std::string_view::npos || blank == 0 ? width : blank;
+    rows.emplace_back(text.substr(0, end));
+    text.remove_prefix(end);
+    if (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  }
+  rows.emplace_back(text);
+  return rows;
+}
+
 std::string BlankToLineEnd() {
   return std::string(static_cast<std::size_t>(platform::TextScreen::kColumns - Screen().Column()),
                      ' ');

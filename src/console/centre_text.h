@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace console {
 
@@ -16,6 +17,9 @@ std::string ShortenedFromLeft(std::string_view text, std::size_t room);
 // The text whole if it has at most `room` characters; otherwise its first
 // characters and "...", for a message whose beginning says the most.
 std::string ShortenedFromRight(std::string_view text, std::size_t room);
+// The text in rows of at most `width` characters, each broken at its last
+// blank that fits (the blank is dropped), or at `width` inside a longer word.
+std::vector<std::string> WrappedAtBlanks(std::string_view text, std::size_t width);
 // Blanks from the cursor's column through column 79.
 std::string BlankToLineEnd();
 

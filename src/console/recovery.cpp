@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/centre_text.h"
 #include "console/console_writes.h"
@@ -91,28 +92,61 @@ void SayCannotPrint(int code) {
                       : "Cannot print: " + Reason(code) + ".");
 }
 
+// lp says so when no default printer is set, and only then does choosing
+// one help; a default that names a missing printer is said otherwise.
+bool SaysNoDefaultDestination(std::string_view words) {
+  static constexpr std::string_view kNoDefault = "no default destination";
+  std::string lower(words);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower.find(kNoDefault) != std::string::npos;
+}
+
+// The row of the hint above a printer's message, and the most rows the
+// message itself takes.
+constexpr int kHintRow = kMessageRow - 2;
+constexpr std::size_t kNotPrintedRows = 2;
+
+// "Not printed: <words> Press any key." on the two bottom rows at most,
+// wrapped at blanks; the words are shortened with "..." only where even
+// that is too little room.
+std::vector<std::string> NotPrintedRows(std::string_view words) {
+  static constexpr std::string_view kLead = "Not printed: ";
+  static constexpr std::string_view kEnding = " Press any key.";
+  for (std::size_t room = words.size();; --room) {
+    std::vector<std::string> rows = WrappedAtBlanks(
+        std::string(kLead) + ShortenedFromRight(words, room) + std::string(kEnding), kMessageWidth);
+    if (rows.size() <= kNotPrintedRows || room == 0) return rows;
+  }
+}
+
+// Rows 23 to 25 blank, with `rows` at the bottom of them.
+void ShowAtTheBottom(const std::vector<std::string>& rows) {
+  const int first = kMessageRow + 1 - static_cast<int>(rows.size());
+  for (int row = kHintRow; row <= kMessageRow; ++row) {
+    Locate(row, 1);
+    if (row >= first) Print(rows[static_cast<std::size_t>(row - first)]);
+    Print(BlankToLineEnd());
+  }
+}
+
 // The spooler's own words, and the one hint that helps with them; the key
 // that ends the message is the player's acknowledgement, and the rows are
 // then clear for the menu the listing came from.
 void SayNotPrinted(const platform::Failure& failure) {
   const platform::Position cursor = Screen().Cursor();
-  static constexpr std::string_view kLead = "Not printed: ";
-  static constexpr std::string_view kEnding = " Press any key.";
   const std::string words =
       failure.detail.empty() ? std::string("the print spooler refused the job.") : failure.detail;
-  if (words.find("default destination") != std::string::npos) {
-    Locate(kMessageRow - 1, 1);
-    Print("To choose a default printer: lpoptions -d PRINTER");
-    Print(BlankToLineEnd());
+  std::vector<std::string> rows = NotPrintedRows(words);
+  if (SaysNoDefaultDestination(words)) {
+    while (rows.size() < kNotPrintedRows) rows.insert(rows.begin(), std::string());
+    rows.insert(rows.begin(), "To choose a default printer: lpoptions -d PRINTER");
   }
-  SayOnMessageRow(std::string(kLead) +
-                  ShortenedFromRight(words, kMessageWidth - kLead.size() - kEnding.size()) +
-                  std::string(kEnding));
+  Beep();
+  ShowAtTheBottom(rows);
   WaitForAnyKey();
-  for (int row = kMessageRow - 1; row <= kMessageRow; ++row) {
-    Locate(row, 1);
-    Print(BlankToLineEnd());
-  }
+  ShowAtTheBottom({});
   Locate(cursor.row, cursor.column);
 }
 
@@ -136,6 +170,13 @@ void SayNotPrinted(const platform::Failure& failure) {
 }
 
 }  // namespace
+
+void SayListingLeftToSpooler() {
+  Locate(kMessageRow, 1);
+  Print("The listing was handed to lp and may still be printed. Press any key.");
+  Print(BlankToLineEnd());
+  WaitForAnyKey();
+}
 
 void RecoverFromFailure(const platform::Failure& failure, FailureSite site) {
   using namespace platform::failure;

@@ -27,6 +27,11 @@ enum class FailureSite {
 // the menu, to a restart or out of the program.
 void RecoverFromFailure(const platform::Failure& failure, FailureSite site);
 
+// After a break key during the wait for the printer, when the whole listing
+// had been handed to the spooler: row 25 says that it may still be printed,
+// and a key is taken.
+void SayListingLeftToSpooler();
+
 // Unwinds to the main menu (failure 52).
 struct MenuSignal {};
 // Unwinds to a fresh start-up (failure 11).

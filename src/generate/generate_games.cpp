@@ -164,9 +164,16 @@ void CapAtMaxGames() {
   console::PauseOutput();
 }
 
+// Below the printer's hint, the give-up is said on the screen too.
+constexpr int kPrinterNoticeRow = 12;
+
 void SayNoMoreGames() {
-  RunState.outputChannel.Write(console::CentreText("No other different game could be found."));
+  const std::string text = console::CentreText("No other different game could be found.");
+  RunState.outputChannel.Write(text);
   RunState.outputChannel.EndLine();
+  if (RunState.toScreen) return;
+  console::Locate(kPrinterNoticeRow, 1);
+  console::Print(text);
 }
 
 }  // namespace

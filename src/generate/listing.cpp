@@ -12,10 +12,12 @@ using console::RunState;
 
 // Long enough to read the hint.
 constexpr int kHintMilliseconds = 500;
+// Where the screen says what the listing does meanwhile.
+constexpr int kHintRow = 10;
 
 void OpenScreen() {
   console::ClearPage();
-  console::Locate(10, 1);
+  console::Locate(kHintRow, 1);
   console::Beep();
   console::Print(console::CentreText("Press any key to pause/continue output."));
   console::Delay(kHintMilliseconds);
@@ -26,7 +28,7 @@ void OpenScreen() {
 
 void OpenPrinter() {
   console::ClearPage();
-  console::Locate(10, 1);
+  console::Locate(kHintRow, 1);
   console::Print(console::CentreText("Printing your numbers. Please wait."));
   RunState.outputChannel.OpenPrinter();
 }
@@ -75,6 +77,11 @@ bool FinishListing() {
     channel.Close();
     return true;
   } catch (const console::Failure& failure) {
+    // Nothing is printing any more: "Please wait." would say otherwise.
+    const auto cursor = console::Screen().Cursor();
+    console::Locate(kHintRow, 1);
+    console::Print(console::BlankToLineEnd());
+    console::Locate(cursor.row, cursor.column);
     console::RecoverFromFailure(failure, console::FailureSite::listingEnd);
     return false;
   }

@@ -28,6 +28,20 @@ std::string SystemName(const std::string& cp437Name) {
   return name;
 }
 
+// Notes, however the wait for the spooler ends, whether it was left with the
+// whole job: a break key during the wait leaves the job to it.
+class SpoolerLeftNote {
+ public:
+  SpoolerLeftNote(const PrintJob& job, bool& left) : job_(job), left_(left) {}
+  ~SpoolerLeftNote() { left_ = job_.HandedOver(); }
+  SpoolerLeftNote(const SpoolerLeftNote&) = delete;
+  SpoolerLeftNote& operator=(const SpoolerLeftNote&) = delete;
+
+ private:
+  const PrintJob& job_;
+  bool& left_;
+};
+
 int ColumnAfter(int column, std::size_t written) {
   const std::size_t room = static_cast<std::size_t>(INT_MAX - column);
   return written >= room ? INT_MAX : column + static_cast<int>(written);
@@ -133,9 +147,11 @@ void OutputChannel::Close() {
   switch (closing->device) {
     case Target::Device::console:
       break;
-    case Target::Device::printer:
+    case Target::Device::printer: {
+      const SpoolerLeftNote note(*closing->job, listingLeftToSpooler_);
       closing->job->Finish();
       break;
+    }
     case Target::Device::file:
       if (int code = closing->file.Close()) {
         saveDamaged_ = closing->file.Damaged();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace platform {
 
@@ -49,6 +50,9 @@ class OutputChannel {
   // Closes while unwinding: never raises; an unfinished print job or save is
   // thrown away, the previous file of that name is kept.
   void Abandon() noexcept;
+  // True once after a close of the printer that a break key cut short while
+  // the spooler had the whole listing: it may still print it.
+  bool TakeListingLeftToSpooler() { return std::exchange(listingLeftToSpooler_, false); }
 
  private:
   struct Target;
@@ -61,6 +65,7 @@ class OutputChannel {
   int column_ = 1;
   bool saveDurable_ = true;
   bool saveDamaged_ = false;
+  bool listingLeftToSpooler_ = false;
 };
 
 class InputChannel {

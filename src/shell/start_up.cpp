@@ -39,27 +39,40 @@ void DrawNotice() {
 void DispatchMenuKey(const Dialogues& dialogues);
 
 // A break key: the work page written to and shown, everything abandoned.
-void BreakKeyHandler() {
+// True when that left a whole printed listing to the spooler.
+bool BreakKeyHandler() {
   Screen().SetPages(RunState.page, RunState.page);
   AbandonAllFiles();
+  return RunState.outputChannel.TakeListingLeftToSpooler();
+}
+
+// Runs `step` with whatever abandons it (a break key, failure 52) caught
+// here; true when a break key left a printed listing to the spooler.
+bool RunAbandonable(const std::function<void()>& step) {
+  try {
+    try {
+      step();
+    } catch (const console::Failure& failure) {
+      RecoverFromFailure(failure, FailureSite::dialogue);
+    }
+  } catch (const console::BreakSignal&) {
+    return BreakKeyHandler();
+  } catch (const MenuSignal&) {
+    AbandonAllFiles();
+  }
+  return false;
 }
 
 // The menu for the whole run, one round at a time: page 0 shown, a key and
-// its dialogue. Whatever abandons a round (a break key, failure 52) ends
-// here, and the menu comes back.
+// its dialogue. Whatever abandons a round ends here, and the menu comes
+// back; a listing that may still be printed is said first, on the work page.
 [[noreturn]] void MenuKeyLoop(const Dialogues& dialogues) {
   for (;;) {
-    try {
-      try {
-        Screen().SetPages(0, 0);
-        DispatchMenuKey(dialogues);
-      } catch (const console::Failure& failure) {
-        RecoverFromFailure(failure, FailureSite::dialogue);
-      }
-    } catch (const console::BreakSignal&) {
-      BreakKeyHandler();
-    } catch (const MenuSignal&) {
-      AbandonAllFiles();
+    if (RunAbandonable([&] {
+          Screen().SetPages(0, 0);
+          DispatchMenuKey(dialogues);
+        })) {
+      RunAbandonable(SayListingLeftToSpooler);
     }
     ReturnToMenu();
   }

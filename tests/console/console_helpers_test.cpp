@@ -49,6 +49,26 @@ TEST(ShortenedFromLeft, KeepsTheEndOfTheText) {
   }
 }
 
+TEST(WrappedAtBlanks, BreaksAtTheLastBlankThatFitsAndInsideLongerWords) {
+  struct Case {
+    const char* text;
+    std::size_t width;
+    std::vector<std::string> rows;
+  };
+  for (const Case& c : {
+           Case{"", 10, {""}},
+           Case{"fits in one", 11, {"fits in one"}},
+           // The blank at the break is dropped, on either side of the width.
+           Case{"one two three", 7, {"one two", "three"}},
+           Case{"one two three", 8, {"one two", "three"}},
+           Case{"one two three", 6, {"one", "two", "three"}},
+           Case{"abcdefghij kl", 4, {"abcd", "efgh", "ij", "kl"}},
+           Case{" leading", 4, {" lea", "ding"}},
+       }) {
+    EXPECT_EQ(console::WrappedAtBlanks(c.text, c.width), c.rows) << c.text << " in " << c.width;
+  }
+}
+
 TEST(NumberText, SingleAndDoubleWidth) {
   struct Case {
     float value;

@@ -373,7 +373,31 @@ TEST_F(Journey, APrintedListingIsSpooledBeforeItIsDone) {
   ExpectGoodbye();
 }
 
-// A spooler that refuses the job: its own words on row 25, with the hint,
+// lp has read the whole listing and takes 5 seconds to finish: Ctrl+C
+// meanwhile leaves it to print, says so, and a key brings the menu.
+TEST_F(Journey, CtrlCWhileLpFinishesAWholeListingLeavesItToPrint) {
+  const std::string directory = session.Directory() + "/slow";
+  std::filesystem::create_directory(directory);
+  std::ofstream(directory + "/lp")
+      << "#!/bin/sh\n/bin/cat > job\n/bin/sleep 5\necho printed > printed\n";
+  std::filesystem::permissions(directory + "/lp", std::filesystem::perms::owner_all);
+  ASSERT_NO_FATAL_FAILURE(Start({"PATH=" + directory}));
+  ASSERT_TRUE(Converse(SixOfFortyNine() + PlainGames("1") + Steps{{{"p"}, {}}}));
+  // The whole listing is with lp once its last line is: Tirvo waits for lp.
+  ASSERT_TRUE(session.WaitUntil([&] { return CrLfLines(session.ReadFile("job")).size() == 4; },
+                                kListingPatience));
+  ASSERT_TRUE(Converse({
+      {{CtrlC}, {"The listing was handed to lp and may still be printed. Press any key."}, 25},
+      {{"x"}, {}},
+  }));
+  ASSERT_TRUE(session.WaitForText(kMainMenu)) << Dump(session.Screen());
+  ASSERT_TRUE(session.WaitUntil(
+      [&] { return std::filesystem::exists(session.Directory() + "/printed"); }, kListingPatience))
+      << "lp did not finish the job";
+  ExpectGoodbye();
+}
+
+// A spooler that refuses the job: its own words on row 25, the hint on 23,
 // and after a key the games are still there to save.
 TEST_F(Journey, ARefusedPrintJobIsSaidAndTheGamesAreKept) {
   const std::string directory = session.Directory() + "/refusing";
@@ -385,9 +409,9 @@ TEST_F(Journey, ARefusedPrintJobIsSaidAndTheGamesAreKept) {
   const Steps refused = SixOfFortyNine() + PlainGames("1") +
                         Steps{
                             {{"p"},
-                             {"To choose a default printer: lpoptions -d PRINTER",
+                             {"To choose a default printer: lpoptions -d PRINTER", "",
                               "Not printed: lp: Error - No default destination. Press any key."},
-                             24,
+                             23,
                              kListingPatience},
                             {{"x"}, {kResultsMenu}, 25},
                             {{"s", Enter}, {kResultsMenu}, 25},

@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "console/console.h"
@@ -536,34 +539,50 @@ TEST(Printing, ABreakKeyWhileTheSpoolerTakesItsTimeReturnsToTheMenu) {
 
 namespace {
 
-// Each spooler fails at the listing's end: its words on row 25 with a beep,
-// and after a key the results menu with the games, which a save then keeps.
+// Each spooler fails at the listing's end: its words on the bottom rows with
+// a beep, wrapped at a blank and shortened only past two rows, the hint above
+// them only where no default printer is set, and "Please wait." gone; after a
+// key the results menu with the games, which a save then keeps.
 TEST(Printing, AFailedJobIsSaidAtTheListingsEndAndTheGamesAreKept) {
   struct Case {
     const char* what;
     const char* script;  // a stand-in lp; the scripted spooler's words otherwise
     std::string words;
-    const char* rows;  // rows 24 and 25
+    const char* rows;  // rows 23 to 25
   };
   const Case cases[] = {
       {"no default printer", nullptr, "lp: Error - No default destination.",
        R"(
 To choose a default printer: lpoptions -d PRINTER                               |
+                                                                                |
 Not printed: lp: Error - No default destination. Press any key.                 |
+)"},
+      {"a default printer that is missing", nullptr,
+       "lp: Error - /home/player/.cups/lpoptions file names default destination that does not "
+       "exist.",
+       R"(
+                                                                                |
+Not printed: lp: Error - /home/player/.cups/lpoptions file names default        |
+destination that does not exist. Press any key.                                 |
+)"},
+      {"150 characters", nullptr,
+       "lp: Error - Unable to connect to the printer office-laser2 at printers.example.org port "
+       "631: the connection timed out after 30 seconds; it is retried.",
+       R"(
+                                                                                |
+Not printed: lp: Error - Unable to connect to the printer office-laser2 at      |
+printers.example.org port 631: the connection timed out after... Press any key. |
 )"},
       {"no words", nullptr, "",
        R"(
                                                                                 |
-Not printed: the print spooler refused the job. Press any key.                  |
-)"},
-      {"long words", nullptr, "lp: " + std::string(90, 'x'),
-       R"(
                                                                                 |
-Not printed: lp: xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx... Press any key. |
+Not printed: the print spooler refused the job. Press any key.                  |
 )"},
       // Freed by the limit on the scripted clock.
       {"never ends", "/bin/cat > /dev/null; exec /bin/sleep 600", "",
        R"(
+                                                                                |
                                                                                 |
 Not printed: lp did not finish within 15 seconds. Press any key.                |
 )"},
@@ -583,10 +602,14 @@ Not printed: lp did not finish within 15 seconds. Press any key.                
     session.Host().TakeSounds();
     session.Press({"p"});
     ASSERT_FALSE(session.Left()) << c.what;
-    ExpectRows(session, 24, c.rows);
+    ExpectRows(session, 23, c.rows);
+    ExpectRows(session, 10, R"(
+                                                                                |
+)");
     EXPECT_EQ(session.Host().TakeSounds(), (std::vector<Sound>{{0, 0}})) << c.what;
     session.Press({"x"});
-    ExpectRows(session, 24, R"(
+    ExpectRows(session, 23, R"(
+                                                                                |
                                                                                 |
           <M>ore games    <R>epeat output    <S>ave to disk    <Q>uit           |
 )");
@@ -610,6 +633,61 @@ Not printed: the print spooler refused the job. Press any key.                  
           <M>ore games    <R>epeat output    <S>ave to disk    <Q>uit           |
 )");
   }
+}
+
+// lp has read the whole listing and takes its time to finish: Ctrl+C then
+// leaves it to print, which row 25 says before the menu comes back; a key or
+// a second Ctrl+C goes on to the menu.
+TEST(Printing, ABreakKeyAfterTheWholeListingWasHandedOverSaysItMayStillPrint) {
+  for (const KeyPress& next : {KeyPress("x"), KeyPress(testing_support::Break)}) {
+    Session session;
+    const std::filesystem::path spooler = session.Directory() / "bin";
+    std::filesystem::create_directory(spooler);
+    const std::string d = session.Directory().string();
+    const StandInSpooler lp(
+        spooler, "echo $$ >'" + d + "/pid'; /bin/cat >'" + d + "/job'; exec /bin/sleep 5");
+    session.Host().UseSystemSpooler();
+    const std::string startScreen = session.ScreenText();
+    session.Press(GameSetupKeys("49", '1', "6", 'n') + Keys{"n", "1", Enter});
+    session.Host().PressWhileWaitingForDevice({testing_support::BreakKey()});
+    session.Press({"p"});
+    ExpectRows(session, 25, R"(
+The listing was handed to lp and may still be printed. Press any key.           |
+)");
+    // Not killed: still about its job.
+    const std::filesystem::path pidFile = session.Directory() / "pid";
+    for (int i = 0; i < 1000 && ReadFileBytes(pidFile).empty(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const pid_t pid = std::stoi(ReadFileBytes(pidFile));
+    EXPECT_EQ(kill(pid, 0), 0) << "lp was ended";
+    session.Press({next});
+    EXPECT_EQ(session.ScreenText(), startScreen);
+    EXPECT_FALSE(session.Left());
+    kill(-pid, SIGKILL);
+  }
+}
+
+// With the listing on paper, the give-up of an exhausted search is on the
+// screen too, under the printer's hint.
+TEST(Printing, AnExhaustedSearchIsSaidOnTheScreenAsWellAsOnPaper) {
+  Session session;
+  // -5 to 0 holds only 15 different games of four numbers.
+  session.Press(GameSetupKeys("-5", '0', "4", 'n') + Keys{"n", "35", Enter, "p"});
+  EXPECT_EQ(GameSetup.gamesWanted, 15);
+  ExpectRows(session, 10, R"(
+                      Printing your numbers. Please wait.                       |
+                                                                                |
+                    No other different game could be found.                     |
+)");
+  ExpectRows(session, 25, R"(
+                        Done. Press any key to continue.                        |
+)");
+  const std::vector<std::string> jobs = session.Host().PrintJobs();
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_NE(jobs[0].find(console::CentreText("No other different game could be found.") + "\r\n"),
+            std::string::npos)
+      << jobs[0];
 }
 
 TEST(Printing, NoSpoolerIsSaidAndTheDeviceAskedAgain) {

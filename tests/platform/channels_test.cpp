@@ -48,6 +48,7 @@ class RecordingJob : public PrintJob {
     finished_ = true;
     paper_.finished.push_back(paper_.pending);
   }
+  bool HandedOver() const override { return false; }
 
  private:
   Paper& paper_;

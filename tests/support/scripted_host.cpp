@@ -22,6 +22,8 @@ class ScriptedHost::Job : public platform::PrintJob {
     std::lock_guard lock(host_.mutex_);
     host_.printJobs_.push_back(text_);
   }
+  // Handed over and printed at once.
+  bool HandedOver() const override { return false; }
 
  private:
   ScriptedHost& host_;
@@ -44,6 +46,11 @@ void ScriptedHost::PressDuringOutput(const std::vector<HostEvent>& events) {
   duringOutput_.insert(duringOutput_.end(), events.begin(), events.end());
   idle_ = false;
   changed_.notify_all();
+}
+
+void ScriptedHost::PressWhileWaitingForDevice(const std::vector<HostEvent>& events) {
+  std::lock_guard lock(mutex_);
+  duringDeviceWait_.insert(duringDeviceWait_.end(), events.begin(), events.end());
 }
 
 bool ScriptedHost::Settle() {
@@ -94,6 +101,7 @@ bool IsReady(platform::Watched watched) {
 
 HostEvent ScriptedHost::NextEvent(platform::Deadline deadline, platform::Watched watched) {
   std::unique_lock lock(mutex_);
+  if (watched.fd >= 0 && !duringDeviceWait_.empty()) return TakeFirst(duringDeviceWait_);
   if (deadline == platform::kNoDeadline) {
     return watched.fd < 0 ? WaitForKey(lock) : WaitForDescriptor(lock, watched);
   }

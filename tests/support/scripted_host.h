@@ -34,6 +34,9 @@ class ScriptedHost : public platform::Host {
   void Type(const std::vector<platform::HostEvent>& events);
   // Keys pressed while the program works: only polls and timed waits see them.
   void PressDuringOutput(const std::vector<platform::HostEvent>& events);
+  // Keys pressed while the program waits for a device (a wait that watches
+  // a descriptor, such as the wait for the spooler): only such a wait sees them.
+  void PressWhileWaitingForDevice(const std::vector<platform::HostEvent>& events);
   // Blocks until the program waits for a key with none left, or has left;
   // false when that did not happen within the time bound.
   bool Settle();
@@ -80,6 +83,7 @@ class ScriptedHost : public platform::Host {
   std::condition_variable changed_;
   std::deque<platform::HostEvent> typed_;
   std::deque<platform::HostEvent> duringOutput_;
+  std::deque<platform::HostEvent> duringDeviceWait_;
   bool idle_ = false;
   bool left_ = false;
   bool stopping_ = false;

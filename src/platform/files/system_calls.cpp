@@ -4,6 +4,10 @@
 #include <sys/file.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+// This glibc's header declares its functions without C linkage.
+extern "C" {
+#include <sys/pidfd.h>
+}
 
 #include <cstdio>
 
@@ -45,6 +49,7 @@ SystemCalls& TheSystemCalls() {
       [](int fd, const char* name, const void* value, std::size_t size, int flags) {
         return ::fsetxattr(fd, name, value, size, flags);
       },
+      [](pid_t pid, unsigned int flags) { return ::pidfd_open(pid, flags); },
   };
   return calls;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The system calls that the channels make, gathered in one table so that a
-// test can make any of them fail with a chosen errno.
+// The system calls that the channels and the spooler make, gathered in one
+// table so that a test can make any of them fail with a chosen errno.
 
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -31,6 +31,8 @@ struct SystemCalls {
   ssize_t (*flistxattr)(int fd, char* names, std::size_t size);
   ssize_t (*fgetxattr)(int fd, const char* name, void* value, std::size_t size);
   int (*fsetxattr)(int fd, const char* name, const void* value, std::size_t size, int flags);
+  // A descriptor that turns readable when the process has ended.
+  int (*pidfd_open)(pid_t pid, unsigned int flags);
 };
 
 // The table in use: the real calls unless a test replaced some.

@@ -4,10 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-// This glibc's header declares its functions without C linkage.
-extern "C" {
-#include <sys/pidfd.h>
-}
+#include <sys/epoll.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,11 +13,14 @@ extern "C" {
 #include <array>
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "platform/files/descriptor.h"
+#include "platform/files/system_calls.h"
 #include "platform/pc/cp437.h"
 #include "platform/pc/failure.h"
 #include "platform/pc/pc.h"
@@ -118,23 +118,57 @@ int WriteAll(int fd, std::string_view& bytes) {
 
 // How long lp may take to hand the job on once its input has ended.
 constexpr int kFinishLimit = 15'000;
-// The longest text of lp's own words that a failure carries.
-constexpr std::size_t kDetailLength = 70;
+// How long lp may leave the rest of the listing waiting without taking a
+// byte of it.
+constexpr int kTakeLimit = 15'000;
+// The longest text of lp's own words that a failure carries: more than the
+// screen shows, which shortens it where it must.
+constexpr std::size_t kDetailLength = 256;
 // Enough bytes of lp's first line for that many characters in UTF-8.
 constexpr std::size_t kKeptErrorBytes = 4 * kDetailLength;
 
+// Where pidfd_open is missing or refused (old kernels, seccomp filters,
+// valgrind), the end of lp is a SIGCHLD, which its handler turns into a byte
+// on this pipe for the waits to watch.
+int childSignalRead = -1;
+int childSignalWrite = -1;
+
+void OnChildSignal(int) {
+  const int savedErrno = errno;
+  const char byte = 0;
+  // A full pipe already wakes the wait; nothing more to do then.
+  [[maybe_unused]] const ssize_t written = ::write(childSignalWrite, &byte, 1);
+  errno = savedErrno;
+}
+
+// Makes the pipe once and installs the handler each time, in case something
+// reset SIGCHLD meanwhile. Returns 0 or the errno.
+int WatchChildSignals() {
+  if (childSignalRead < 0) {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return errno;
+    childSignalRead = ends[0];
+    childSignalWrite = ends[1];
+  }
+  struct sigaction action {};
+  action.sa_handler = OnChildSignal;
+  // Restarted: a child's end is no reason to cut short any other call.
+  action.sa_flags = SA_RESTART | SA_NOCLDSTOP;
+  sigemptyset(&action.sa_mask);
+  return sigaction(SIGCHLD, &action, nullptr) == 0 ? 0 : errno;
+}
+
+void DrainChildSignals() {
+  std::array<char, 64> bytes;
+  while (::read(childSignalRead, bytes.data(), bytes.size()) > 0) {
+  }
+}
+
 // Spoolers that were left to finish on their own, reaped when they have.
-std::vector<int> leftRunning;  // their pidfds
+std::vector<pid_t> leftRunning;
 
 void ReapLeftRunning() {
-  std::erase_if(leftRunning, [](int pidfd) {
-    siginfo_t info{};
-    const int result =
-        waitid(static_cast<idtype_t>(P_PIDFD), static_cast<id_t>(pidfd), &info, WEXITED | WNOHANG);
-    if (result == 0 && info.si_pid == 0) return false;
-    ::close(pidfd);
-    return true;
-  });
+  std::erase_if(leftRunning, [](pid_t lp) { return waitpid(lp, nullptr, WNOHANG) != 0; });
 }
 
 // The first line of what lp wrote on its standard error, in code page 437,
@@ -149,31 +183,60 @@ std::string FirstLineOf(std::string_view errors) {
   return line.substr(0, kDetailLength);
 }
 
+// The one wait watches one descriptor; an epoll set, readable while any of
+// its members is ready, lets it watch lp's errors together with its input or
+// its end.
+class WatchSet {
+ public:
+  explicit WatchSet(Descriptor set) : set_(std::move(set)) {}
+  // Returns 0 or the errno.
+  int Add(int fd, std::uint32_t events) {
+    epoll_event event{};
+    event.events = events;
+    event.data.fd = fd;
+    return epoll_ctl(set_.Get(), EPOLL_CTL_ADD, fd, &event) == 0 ? 0 : errno;
+  }
+  void Remove(int fd) { epoll_ctl(set_.Get(), EPOLL_CTL_DEL, fd, nullptr); }
+  Watched Readable() const { return {set_.Get(), POLLIN}; }
+
+ private:
+  Descriptor set_;
+};
+
+// lp's descriptors, as StartSpoolerJob has made them.
+struct LpEnds {
+  pid_t lp;
+  Descriptor exitWatch;  // its pidfd; none where SIGCHLD tells its end
+  Descriptor input;      // the write end of its standard input
+  Descriptor errors;     // the read end of its standard error
+  WatchSet watch;        // already holding `input` and `errors`
+};
+
 class SpoolerJob final : public PrintJob {
  public:
-  SpoolerJob(pid_t lp, int pidfd, int input, int errors)
-      : lp_(lp), pidfd_(pidfd), input_(input), errors_(errors) {}
+  explicit SpoolerJob(LpEnds ends) : lp_(std::move(ends)) {}
   ~SpoolerJob() override {
     if (!reaped_) {
       // A job whose input has ended is complete: lp may finish it on its own.
-      if (input_ < 0) {
-        leftRunning.push_back(std::exchange(pidfd_, -1));
-      } else {
+      if (lp_.input) {
         Kill();
+      } else {
+        leftRunning.push_back(lp_.lp);
       }
     }
-    if (input_ >= 0) ::close(input_);
-    if (pidfd_ >= 0) ::close(pidfd_);
-    ::close(errors_);
     ReapLeftRunning();
   }
   SpoolerJob(const SpoolerJob&) = delete;
   SpoolerJob& operator=(const SpoolerJob&) = delete;
 
   void Write(std::string_view bytes) override {
-    if (broken_ || input_ < 0) return;
+    if (broken_ || !lp_.input) return;
+    // Set while lp takes nothing of what waits for it.
+    Deadline untouchedUntil = kNoDeadline;
     for (;;) {
-      const int error = WriteAll(input_, bytes);
+      const std::size_t offered = bytes.size();
+      const int error = WriteAll(lp_.input.Get(), bytes);
+      if (bytes.size() < offered) untouchedUntil = kNoDeadline;
       if (error == 0) return;
       // A signal interrupted the write, or lp is not reading yet: a break key
       // or the end of the program unwinds here, and the job is thrown away
@@ -183,9 +246,12 @@ class SpoolerJob final : public PrintJob {
         continue;
       }
       if (error == EAGAIN) {
-        WaitUntil(kNoDeadline, {input_, POLLOUT});
+        if (untouchedUntil == kNoDeadline) untouchedUntil = DeadlineIn(kTakeLimit);
+        // lp may be waiting for room for its errors before it reads on.
+        const WaitEnd end = WaitUntil(untouchedUntil, lp_.watch.Readable());
         CollectErrors();
-        continue;
+        if (end == WaitEnd::ready) continue;
+        endedBecause_ = "lp took no part of the listing for 15 seconds.";
       }
       // The listing goes on and the failure waits for its end. Whatever lp
       // has read is half a listing: nothing of it may be printed.
@@ -196,26 +262,37 @@ class SpoolerJob final : public PrintJob {
   }
 
   void Finish() override {
-    if (input_ < 0) Raise(failure::kDeviceFault);
-    ::close(std::exchange(input_, -1));
+    if (!lp_.input) Raise(failure::kDeviceFault);
+    lp_.watch.Remove(lp_.input.Get());
+    lp_.input.Close();
+    if (!endedBecause_.empty()) Raise(failure::kDeviceFault, endedBecause_);
     if (!reaped_ && !AwaitExit(DeadlineIn(kFinishLimit))) {
       Kill();
       Raise(failure::kDeviceFault, "lp did not finish within 15 seconds.");
     }
-    if (!reaped_) Reap(0);
     CollectErrors();
     const bool succeeded = info_.si_code == CLD_EXITED && info_.si_status == 0;
     if (broken_ || !succeeded) Raise(failure::kDeviceFault, FailureDetail());
   }
 
+  bool HandedOver() const override { return !lp_.input && !reaped_; }
+
  private:
-  // Waits until lp has exited or the deadline has passed; a break key
-  // unwinds.
+  // Waits until lp has exited or the deadline has passed, taking its errors
+  // meanwhile; a break key unwinds.
   bool AwaitExit(Deadline deadline) {
+    const int exitWatch = lp_.exitWatch ? lp_.exitWatch.Get() : childSignalRead;
+    if (const int error = lp_.watch.Add(exitWatch, EPOLLIN)) {
+      Kill();
+      Raise(FailureForErrno(error, Access::writing));
+    }
     for (;;) {
-      const WaitEnd end = WaitUntil(deadline, {pidfd_, POLLIN});
+      // Emptied before lp is looked at: a SIGCHLD after the look stays.
+      if (!lp_.exitWatch) DrainChildSignals();
+      Reap(WNOHANG);
+      if (reaped_) return true;
+      const WaitEnd end = WaitUntil(deadline, lp_.watch.Readable());
       CollectErrors();
-      if (end == WaitEnd::ready) return true;
       if (end == WaitEnd::deadline) return false;
     }
   }
@@ -224,16 +301,16 @@ class SpoolerJob final : public PrintJob {
   // nothing of it has seen the end of the input, so no job is submitted.
   void Kill() noexcept {
     if (reaped_) return;
-    killpg(lp_, SIGKILL);
+    killpg(lp_.lp, SIGKILL);
     Reap(0);
   }
 
+  // lp is our own child: until it is reaped here its pid is its own.
   void Reap(int options) noexcept {
     siginfo_t info{};
     int result;
     do {
-      result = waitid(static_cast<idtype_t>(P_PIDFD), static_cast<id_t>(pidfd_), &info,
-                      WEXITED | options);
+      result = waitid(P_PID, static_cast<id_t>(lp_.lp), &info, WEXITED | options);
     } while (result < 0 && errno == EINTR);
     if (result == 0 && info.si_pid == 0) return;  // still running
     info_ = info;
@@ -243,13 +320,19 @@ class SpoolerJob final : public PrintJob {
   // Takes what lp has written on its standard error so far, keeping the start
   // of its first line, so that lp never waits for room in the pipe.
   void CollectErrors() {
+    if (!lp_.errors) return;
     std::array<char, 4096> bytes;
     ssize_t got;
-    while ((got = ::read(errors_, bytes.data(), bytes.size())) > 0) {
+    while ((got = ::read(lp_.errors.Get(), bytes.data(), bytes.size())) > 0) {
       const std::string_view text(bytes.data(), static_cast<std::size_t>(got));
       if (errorBytes_.find('\n') != std::string::npos) continue;
       errorBytes_ +=
           text.substr(0, kKeptErrorBytes - std::min(errorBytes_.size(), kKeptErrorBytes));
+    }
+    // Ended: an ended pipe is always ready, and would keep every wait awake.
+    if (got == 0) {
+      lp_.watch.Remove(lp_.errors.Get());
+      lp_.errors.Close();
     }
   }
 
@@ -266,12 +349,10 @@ class SpoolerJob final : public PrintJob {
     return "lp was ended by signal " + std::to_string(info_.si_status) + ".";
   }
 
-  pid_t lp_;
-  int pidfd_;
-  int input_;   // the write end of lp's standard input; -1 once ended
-  int errors_;  // the read end of lp's standard error
+  LpEnds lp_;
   std::string errorBytes_;
-  bool broken_ = false;  // a write failed: the job cannot be whole
+  std::string endedBecause_;  // why the job was ended before its input did
+  bool broken_ = false;       // a write failed: the job cannot be whole
   bool reaped_ = false;
   siginfo_t info_{};  // how lp ended, once reaped
 };
@@ -292,6 +373,14 @@ struct Pipe {
   int ends[2] = {-1, -1};
 };
 
+// Ends a spawned lp that cannot be watched, and raises the errno's failure.
+[[noreturn]] void KillAndRaise(pid_t lp, int error) {
+  killpg(lp, SIGKILL);
+  while (waitpid(lp, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  Raise(FailureForErrno(error, Access::writing));
+}
+
 }  // namespace
 
 std::unique_ptr<PrintJob> StartSpoolerJob() {
@@ -301,19 +390,22 @@ std::unique_ptr<PrintJob> StartSpoolerJob() {
   pid_t lp = -1;
   const int error = SpawnLp(input.ends[0], errors.ends[1], lp);
   if (error != 0) Raise(FailureOfSpawn(error));
-  const int pidfd = pidfd_open(lp, 0);
-  if (pidfd < 0) {
-    const int pidfdError = errno;
-    killpg(lp, SIGKILL);
-    while (waitpid(lp, nullptr, 0) < 0 && errno == EINTR) {
-    }
-    Raise(FailureForErrno(pidfdError, Access::writing));
+  Descriptor exitWatch(TheSystemCalls().pidfd_open(lp, 0));
+  if (!exitWatch) {
+    if (const int watchError = WatchChildSignals()) KillAndRaise(lp, watchError);
   }
+  Descriptor set(epoll_create1(EPOLL_CLOEXEC));
+  if (!set) KillAndRaise(lp, errno);
+  WatchSet watch(std::move(set));
   // Writes that would wait for lp return instead, so that the wait can look
   // at the keyboard; lp's errors are read as they come.
   fcntl(input.ends[1], F_SETFL, O_NONBLOCK);
   fcntl(errors.ends[0], F_SETFL, O_NONBLOCK);
-  return std::make_unique<SpoolerJob>(lp, pidfd, input.Take(1), errors.Take(0));
+  int watchError = watch.Add(input.ends[1], EPOLLOUT);
+  if (watchError == 0) watchError = watch.Add(errors.ends[0], EPOLLIN);
+  if (watchError != 0) KillAndRaise(lp, watchError);
+  return std::make_unique<SpoolerJob>(LpEnds{lp, std::move(exitWatch), Descriptor(input.Take(1)),
+                                             Descriptor(errors.Take(0)), std::move(watch)});
 }
 
 }  // namespace platform

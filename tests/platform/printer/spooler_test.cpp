@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,14 +20,18 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/files/system_calls.h"
 #include "platform/pc/failure.h"
 #include "platform/pc/pc.h"
 #include "support/failure_of.h"
 #include "support/file_bytes.h"
 #include "support/scripted_host.h"
+
+extern char** environ;
 
 namespace platform {
 namespace {
@@ -135,6 +140,12 @@ class SpoolerTest : public ::testing::Test {
     std::ofstream(lp) << StandInScript(dir_, behaviour);
     fs::permissions(lp, permissions);
     return lp;
+  }
+
+  // A stand-in `lp` running `body`, with the test's directory in $d.
+  void WriteLp(const std::string& body) {
+    std::ofstream(dir_ / "lp") << "#!/bin/sh\nd='" << dir_.string() << "'\n" << body << "\n";
+    fs::permissions(dir_ / "lp", fs::perms::owner_all);
   }
 
   // Makes the next stand-in wait in the FIFO "hold" before it reads.
@@ -286,7 +297,7 @@ const RefusalCase kRefusals[] = {
      R"(printf 'lp: \303\251chec\007 \342\200\224 total\r\nmore\n' >&2; exit 2)",
      "lp: \x82"
      "chec  total"},
-    {"ALongLineIsCut", "printf '%0100d\\n' 0 >&2; exit 1", std::string(70, '0')},
+    {"ALongLineIsCut", "printf '%0300d\\n' 0 >&2; exit 1", std::string(256, '0')},
     {"SilentExitStatus", "exit 3", "lp ended with exit status 3."},
 };
 
@@ -294,6 +305,38 @@ INSTANTIATE_TEST_SUITE_P(Lp, SpoolerRefusal, testing::ValuesIn(kRefusals),
                          [](const testing::TestParamInfo<RefusalCase>& c) {
                            return std::string(c.param.name);
                          });
+
+// An lp that writes more than its error pipe holds before it reads: it waits
+// for room there while the program waits for it, unless every wait drains
+// the pipe. A small listing meets that at the wait for lp's end, a large one
+// already at the wait for room in lp's input.
+TEST_F(SpoolerTest, ErrorsWrittenBeforeTheInputIsReadAreDrainedAtEveryWait) {
+  struct Case {
+    const char* what;
+    std::size_t listingBytes;
+    int status;  // lp's exit status
+  };
+  for (const Case& c :
+       {Case{"a small listing, refused", 100, 1}, Case{"a large listing, printed", 500'000, 0}}) {
+    SCOPED_TRACE(c.what);
+    WriteLp(R"(printf 'lp: warning - the printer is slow\n' >&2
+head -c 102400 /dev/zero | tr '\0' e >&2
+cat >"$d/input"
+exit )" + std::to_string(c.status));
+    const std::string listing(c.listingBytes, 'x');
+    auto job = StartSpoolerJob();
+    job->Write(listing);
+    const std::optional<Failure> failure = RaisedBy([&] { job->Finish(); });
+    if (c.status == 0) {
+      EXPECT_FALSE(failure.has_value()) << failure->detail;
+      EXPECT_TRUE(Recorded("input") == listing) << "the job's bytes differ";
+    } else {
+      ASSERT_TRUE(failure.has_value());
+      EXPECT_EQ(failure->code, failure::kDeviceFault);
+      EXPECT_EQ(failure->detail, "lp: warning - the printer is slow");
+    }
+  }
+}
 
 TEST_F(SpoolerTest, LpLeavingUnreadFailsOnlyAtFinishAndNoSigpipeEndsUs) {
   InstallLp(Lp::leavesUnread);
@@ -351,6 +394,24 @@ wait
   EXPECT_EQ(waitpid(RecordedPid("pid"), nullptr, WNOHANG), -1) << "lp is left unreaped";
 }
 
+TEST_F(SpoolerOnAPc, ALpThatTakesNoPartOfTheListingIsEndedAtTheLimit) {
+  WriteLp(R"(echo $$ >"$d/pid"
+exec sleep 600)");
+  auto job = StartSpoolerJob();
+  ASSERT_TRUE(Eventually([&] { return fs::exists(dir_ / "pid"); }));
+  const long long before = host_.SteadyMilliseconds();
+  // Far more than the pipe holds: the listing goes on without lp.
+  EXPECT_EQ(FailureOf([&] { job->Write(std::string(500'000, 'x')); }), 0);
+  EXPECT_GE(host_.SteadyMilliseconds() - before, 15'000);
+  EXPECT_EQ(FailureOf([&] { job->Write("more\r\n"); }), 0);
+  const pid_t group = RecordedPid("pid");
+  EXPECT_EQ(waitpid(group, nullptr, WNOHANG), -1) << "lp is left running or unreaped";
+  const std::optional<Failure> failure = RaisedBy([&] { job->Finish(); });
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(failure->code, failure::kDeviceFault);
+  EXPECT_EQ(failure->detail, "lp took no part of the listing for 15 seconds.");
+}
+
 TEST_F(SpoolerOnAPc, CtrlCWhileWaitingForLpLeavesItToFinishTheJob) {
   // lp takes its time before it reads the job.
   std::ofstream(dir_ / "lp") << "#!/bin/sh\nd='" << dir_.string() << "'\n"
@@ -365,6 +426,7 @@ cat >"$d/input" && echo done >"$d/marker"
     job->Write(listing);
     host_.PressDuringOutput({{HostEvent::Kind::breakKey, {}, 0, {}}});
     EXPECT_THROW(job->Finish(), BreakSignal);
+    EXPECT_TRUE(job->HandedOver());
   }
   ASSERT_TRUE(Eventually([&] { return Recorded("marker") == "done\n"; }));
   EXPECT_EQ(Recorded("input"), listing);
@@ -373,6 +435,133 @@ cat >"$d/input" && echo done >"$d/marker"
   ASSERT_TRUE(Eventually([&] { return HasEnded(first); }));
   StartSpoolerJob();
   EXPECT_EQ(waitpid(first, nullptr, WNOHANG), -1) << "the first lp is left unreaped";
+}
+
+// Where pidfd_open is missing (ENOSYS: kernels before 5.3, valgrind) or
+// refused (EPERM: a seccomp filter), lp's end comes as a SIGCHLD.
+class SpoolerWithoutPidfd : public SpoolerTest, public testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    SpoolerTest::SetUp();
+    sigaction(SIGCHLD, nullptr, &savedChildAction_);
+    refusal = GetParam();
+    asked = 0;
+    calls_.Calls().pidfd_open = [](pid_t, unsigned int) {
+      ++asked;
+      errno = refusal;
+      return -1;
+    };
+  }
+  void TearDown() override {
+    sigaction(SIGCHLD, &savedChildAction_, nullptr);
+    SpoolerTest::TearDown();
+  }
+
+  static inline int refusal = 0;
+  static inline std::atomic<int> asked{0};
+  ScopedSystemCalls calls_;
+  struct sigaction savedChildAction_ {};
+};
+
+// On the real clock: lp's end must wake the wait, or the limit would end it.
+// What lp leaves behind keeps its error output open, so that only the
+// SIGCHLD tells its end.
+TEST_P(SpoolerWithoutPidfd, PrintsAndRefusesAsWithAPidfd) {
+  WriteLp(R"(echo $$ >"$d/pid"
+sleep 600 </dev/null >/dev/null &
+cat >"$d/input"
+exit 0)");
+  const std::string listing = " Pick 6 of 49\r\n   7  33  41   2  49  12\r\n";
+  auto job = StartSpoolerJob();
+  job->Write(listing);
+  EXPECT_EQ(FailureOf([&] { job->Finish(); }), 0);
+  killpg(RecordedPid("pid"), SIGKILL);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(Recorded("input"), listing);
+  EXPECT_EQ(waitpid(RecordedPid("pid"), nullptr, WNOHANG), -1) << "lp is left unreaped";
+
+  WriteLp("echo 'lp: Error - No default destination.' >&2; exit 1");
+  auto refused = StartSpoolerJob();
+  refused->Write(listing);
+  const std::optional<Failure> failure = RaisedBy([&] { refused->Finish(); });
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(failure->code, failure::kDeviceFault);
+  EXPECT_EQ(failure->detail, "lp: Error - No default destination.");
+}
+
+TEST_P(SpoolerWithoutPidfd, CtrlCLeavesLpToFinishAndTheNextJobReapsIt) {
+  testing_support::ScriptedHost host{fs::temp_directory_path()};
+  Pc pc{host};
+  PcInUse inUse{pc};
+  WriteLp(R"(echo $$ >"$d/pid"
+cat >"$d/input"
+exit 0)");
+  {
+    auto job = StartSpoolerJob();
+    job->Write("x\r\n");
+    host.PressWhileWaitingForDevice({{HostEvent::Kind::breakKey, {}, 0, {}}});
+    EXPECT_THROW(job->Finish(), BreakSignal);
+    EXPECT_TRUE(job->HandedOver());
+  }
+  ASSERT_TRUE(Eventually([&] { return Recorded("input") == "x\r\n"; }));
+  const pid_t first = RecordedPid("pid");
+  ASSERT_TRUE(Eventually([&] { return HasEnded(first); }));
+  StartSpoolerJob();
+  EXPECT_EQ(waitpid(first, nullptr, WNOHANG), -1) << "the first lp is left unreaped";
+}
+
+INSTANTIATE_TEST_SUITE_P(Refused, SpoolerWithoutPidfd, testing::Values(ENOSYS, EPERM),
+                         [](const testing::TestParamInfo<int>& c) {
+                           return std::string(c.param == ENOSYS ? "ENOSYS" : "EPERM");
+                         });
+
+// Once more with the kernel's own answer, where a tracer may inject it: the
+// spooler's tests run again in a child of strace that answers every
+// pidfd_open with ENOSYS.
+TEST_F(SpoolerTest, PrintsWhereTheKernelAnswersPidfdOpenWithEnosys) {
+  const auto run = [&](std::vector<std::string> arguments, const fs::path& output) {
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    pid_t child = -1;
+    const int error = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (error != 0 || waitpid(child, &status, 0) != child) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  const fs::path probe = dir_ / "probe.log";
+  const int probed = run({"strace", "-o", (dir_ / "probe.trace").string(), "true"}, probe);
+  if (probed < 0) GTEST_SKIP() << "strace is not installed (Debian package strace)";
+  if (probed != 0) {
+    GTEST_SKIP() << "ptrace is refused here, so strace cannot inject ENOSYS: "
+                 << ReadFileBytes(probe);
+  }
+  const fs::path trace = dir_ / "pidfd.trace";
+  const fs::path output = dir_ / "tests.log";
+  // LeakSanitizer cannot work under a tracer; the tests themselves can.
+  const int status =
+      run({"strace", "-f", "-qq", "-e", "signal=none", "-e", "trace=pidfd_open", "-e",
+           "inject=pidfd_open:error=ENOSYS", "-E", "ASAN_OPTIONS=detect_leaks=0", "-o",
+           trace.string(), fs::read_symlink("/proc/self/exe").string(),
+           "--gtest_filter=SpoolerTest.ErrorsWritten*:Lp/SpoolerRefusal.*:SpoolerOnAPc.*"},
+          output);
+  EXPECT_EQ(status, 0) << ReadFileBytes(output);
+  // Every job asked, and every answer was the injected one.
+  std::istringstream traced(ReadFileBytes(trace));
+  int asked = 0;
+  for (std::string line; std::getline(traced, line);) {
+    if (line.find("pidfd_open(") == std::string::npos) continue;
+    ++asked;
+    EXPECT_NE(line.find("= -1 ENOSYS (Function not implemented) (INJECTED)"), std::string::npos)
+        << line;
+  }
+  EXPECT_GE(asked, 5);
 }
 
 TEST_F(SpoolerTest, AnAbandonedJobIsKilledWithAllItStartedBeforeItsInputEnds) {
