@@ -17,6 +17,7 @@ void PrintLine(std::string_view text);
 // A number as the console writes one: NumberText and a trailing blank.
 void PrintNumber(float value);
 void Locate(int row, int column);
+void Locate(platform::Position cell);
 void ClearPage();
 void MoveToColumn(int column);
 void Beep();

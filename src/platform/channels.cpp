@@ -68,7 +68,7 @@ void OutputChannel::OpenFile(const std::string& cp437Name) {
   saveDurable_ = true;
   saveDamaged_ = false;
   auto file = std::make_unique<Target>(Target::Device::file);
-  if (int code = file->file.Open(SystemName(cp437Name))) Raise(code);
+  if (FailureCode code = file->file.Open(SystemName(cp437Name))) Raise(code);
   target_ = std::move(file);
 }
 
@@ -137,7 +137,7 @@ void OutputChannel::Close() {
       closing->job->Finish();
       break;
     case Target::Device::file:
-      if (int code = closing->file.Close()) {
+      if (FailureCode code = closing->file.Close()) {
         saveDamaged_ = closing->file.Damaged();
         Raise(code);
       }
@@ -153,8 +153,8 @@ void OutputChannel::Abandon() noexcept {
 
 // A file that failed is of no further use: it is abandoned (its temporary
 // file removed, the old file kept) before the failure is raised.
-void OutputChannel::FailIf(int code) {
-  if (code == 0) return;
+void OutputChannel::FailIf(FailureCode code) {
+  if (!code) return;
   saveDamaged_ = target_->file.Damaged();
   Abandon();
   Raise(code);

@@ -5,9 +5,9 @@
 
 #include "console/console.h"
 #include "console/recovery.h"
+#include "game/game_setup.h"
 #include "platform/pc/failure.h"
 #include "platform/pc/line_entry.h"
-#include "game/game_setup.h"
 #include "support/session.h"
 
 namespace {
@@ -30,7 +30,7 @@ std::function<void()> Raising(int code) {
     console::Locate(25, 1);
     console::Print("bottom");
     game::GameSetup.maxGames = 7;
-    platform::Raise(code, 4321);
+    platform::Raise(platform::FailureCode(code), 4321);
   };
 }
 

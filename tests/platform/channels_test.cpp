@@ -175,8 +175,8 @@ TEST(FailureForErrnoTest, FollowsTheOneTable) {
       {EINVAL, 57, 57},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(FailureForErrno(c.error, Access::reading), c.reading) << "errno " << c.error;
-    EXPECT_EQ(FailureForErrno(c.error, Access::writing), c.writing) << "errno " << c.error;
+    EXPECT_EQ(FailureForErrno(c.error, Access::reading).Number(), c.reading) << "errno " << c.error;
+    EXPECT_EQ(FailureForErrno(c.error, Access::writing).Number(), c.writing) << "errno " << c.error;
   }
 }
 

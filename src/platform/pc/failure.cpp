@@ -7,15 +7,15 @@
 
 namespace platform {
 
-void Raise(int code, int line) {
+void Raise(FailureCode code, int line) {
   throw Failure{code, line};
 }
 
-void Raise(int code, std::string detail, int line) {
+void Raise(FailureCode code, std::string detail, int line) {
   throw Failure{code, line, std::move(detail)};
 }
 
-int FailureForErrno(int error, Access access) {
+FailureCode FailureForErrno(int error, Access access) {
   switch (error) {
     case ENOENT:
     case ENOTDIR:

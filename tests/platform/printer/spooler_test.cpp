@@ -254,7 +254,7 @@ TEST_F(SpoolerTest, NoRunnableLpOnPathIsDeviceUnavailable) {
     SCOPED_TRACE(present ? "lp without execute permission" : "no lp");
     if (present) InstallLp(Lp::prints, fs::perms::owner_read | fs::perms::owner_write);
     UsePath(dir_.string());
-    EXPECT_EQ(FailureOf([] { StartSpoolerJob(); }), failure::kDeviceUnavailable);
+    EXPECT_EQ(FailureOf([] { StartSpoolerJob(); }), failure::kDeviceUnavailable.Number());
   }
 }
 
