@@ -1,7 +1,11 @@
 #pragma once
-// The one place that decides what a failure means; the shell and the
-// file-name entries hand their failures to it.
+// The one place that decides what a failure means. The start-up catches its
+// own failures and hands them to it; every other site runs its attempt
+// through RunRecovering.
 
+#include <utility>
+
+#include "console/console_writes.h"
 #include "console/failures.h"
 
 namespace console {
@@ -27,9 +31,22 @@ enum class FailureSite {
 // the menu, to a restart or out of the program.
 void RecoverFromFailure(const platform::Failure& failure, FailureSite site);
 
-// Unwinds to the main menu (failure 52).
-struct MenuSignal {};
-// Unwinds to a fresh start-up (failure 11).
-struct RestartSignal {};
+// Whether the page is cleared before the recovery says what failed.
+enum class PageFirst { kept, cleared };
+
+// Runs `attempt`; a failure it raises is handed to RecoverFromFailure for
+// `site`. True when `attempt` ran to its end, false when it failed and the
+// recovery let the site go on.
+template <typename Attempt>
+bool RunRecovering(FailureSite site, Attempt&& attempt, PageFirst page = PageFirst::kept) {
+  try {
+    std::forward<Attempt>(attempt)();
+    return true;
+  } catch (const platform::Failure& failure) {
+    if (page == PageFirst::cleared) ClearPage();
+    RecoverFromFailure(failure, site);
+    return false;
+  }
+}
 
 }  // namespace console

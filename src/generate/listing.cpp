@@ -41,14 +41,8 @@ bool OpenDevice() {
     OpenScreen();
     return true;
   }
-  try {
-    OpenPrinter();
-    return true;
-  } catch (const console::Failure& failure) {
-    console::ClearPage();
-    console::RecoverFromFailure(failure, console::FailureSite::printerChoice);
-    return false;
-  }
+  return console::RunRecovering(console::FailureSite::printerChoice, OpenPrinter,
+                                console::PageFirst::cleared);
 }
 
 }  // namespace
@@ -71,13 +65,7 @@ void OpenListing() {
 bool FinishListing() {
   console::OutputChannel& channel = RunState.outputChannel;
   if (!channel.IsOpen() || channel.ToConsole()) return true;
-  try {
-    channel.Close();
-    return true;
-  } catch (const console::Failure& failure) {
-    console::RecoverFromFailure(failure, console::FailureSite::listingEnd);
-    return false;
-  }
+  return console::RunRecovering(console::FailureSite::listingEnd, [&] { channel.Close(); });
 }
 
 void WriteGameLine(std::string_view game) {

@@ -39,18 +39,15 @@ std::function<void()> Raising(int code) {
 std::function<void()> NameEntry(std::string& taken) {
   return [&taken] {
     console::ClearPage();
-    for (;;) {
-      try {
-        console::Locate(13, 21);
-        const std::string name = platform::ReadText("", false, platform::EntryForm::normal);
-        if (name.empty()) platform::Raise(platform::failure::kBadFileName);
-        if (name != "found") platform::Raise(platform::failure::kFileNotFound);
-        taken += name;
-        console::GetKey();
-        return;
-      } catch (const platform::Failure& failure) {
-        console::RecoverFromFailure(failure, console::FailureSite::fileNameEntry);
-      }
+    const auto enter = [&taken] {
+      console::Locate(13, 21);
+      const std::string name = platform::ReadText("", false, platform::EntryForm::normal);
+      if (name.empty()) platform::Raise(platform::failure::kBadFileName);
+      if (name != "found") platform::Raise(platform::failure::kFileNotFound);
+      taken += name;
+      console::GetKey();
+    };
+    while (!console::RunRecovering(console::FailureSite::fileNameEntry, enter)) {
     }
   };
 }

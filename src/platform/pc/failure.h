@@ -1,5 +1,6 @@
 #pragma once
-// Numbered failures and the signals that unwind the program's flow.
+// Numbered failures: their codes, raising them, and the one table from the
+// operating system's errors to them.
 
 #include <string>
 
@@ -30,25 +31,6 @@ struct Failure {
 
 [[noreturn]] void Raise(FailureCode code, int line = __builtin_LINE());
 [[noreturn]] void Raise(FailureCode code, std::string detail, int line = __builtin_LINE());
-
-// A break key (Ctrl+C, SIGINT) was taken at a key poll or wait.
-struct BreakSignal {};
-
-// The player asked to leave from where the program cannot take keys (a
-// window too small for the screen): the program leaves through its farewell.
-struct FarewellRequest {};
-
-// The program leaves: the farewell, the untrapped-failure exit, or a
-// terminating signal (`signal` != 0). `lastLine` stays readable in the shell;
-// `status` is the exit status when no signal ends the program.
-struct ProgramExit {
-  std::string lastLine;
-  int signal = 0;
-  int status = 0;
-};
-
-// The exit status after the untrapped-failure line.
-inline constexpr int kUntrappedStatus = 1;
 
 // Failure codes the platform raises itself.
 namespace failure {

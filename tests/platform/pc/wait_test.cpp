@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/pc/failure.h"
 #include "platform/pc/pc.h"
+#include "platform/pc/unwinding.h"
 #include "support/scripted_host.h"
 
 namespace platform {

@@ -24,6 +24,7 @@
 
 #include "platform/pc/failure.h"
 #include "platform/pc/pc.h"
+#include "platform/pc/unwinding.h"
 #include "support/failure_of.h"
 #include "support/file_bytes.h"
 #include "support/scripted_host.h"
