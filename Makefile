@@ -10,7 +10,7 @@ need_dpkg_buildflags = @command -v dpkg-buildflags >/dev/null || \
 debian_flags = -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
 	-DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)"
 
-.PHONY: run test test-asan test-clang bench install package build clean
+.PHONY: run test test-asan test-clang check-format bench install package build clean
 
 build:
 	cmake --preset default >/dev/null
@@ -34,6 +34,11 @@ test-clang:
 	cmake --preset clang >/dev/null
 	cmake --build --preset clang -j $(JOBS)
 	ctest --preset clang
+
+# Every source as .clang-format lays it out; nothing is rewritten.
+check-format:
+	find src tests bench \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z | \
+	  xargs -0 clang-format --dry-run -Werror
 
 bench:
 	$(need_dpkg_buildflags)

@@ -7,10 +7,10 @@
 
 #include "bench_host.h"
 #include "console/console.h"
+#include "game/game_setup.h"
 #include "generate/generate_games.h"
 #include "generate/random_source.h"
 #include "platform/pc/pc.h"
-#include "game/game_setup.h"
 #include "shell/restart_program.h"
 #include "support/temporary_directory.h"
 
