@@ -10,7 +10,7 @@ need_dpkg_buildflags = @command -v dpkg-buildflags >/dev/null || \
 debian_flags = -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
 	-DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)"
 
-.PHONY: run test test-asan test-clang check-format bench install package build clean
+.PHONY: run test test-asan test-clang check-format tidy bench install package build clean
 
 build:
 	cmake --preset default >/dev/null
@@ -39,6 +39,15 @@ test-clang:
 check-format:
 	find src tests bench \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z | \
 	  xargs -0 clang-format --dry-run -Werror
+
+# The checks of .clang-tidy over every source of src/, with the compile
+# commands of the default build; clang's count of the warnings it kept quiet
+# in the system's headers is left out.
+tidy: SHELL := /bin/bash
+tidy: build
+	set -o pipefail; find src -name '*.cpp' -print0 | sort -z | \
+	  xargs -0 -n 8 -P $(JOBS) clang-tidy -p build/default --quiet 2>&1 | \
+	  { grep -v '^[0-9]* warnings\? generated\.$$' || true; }
 
 bench:
 	$(need_dpkg_buildflags)

@@ -263,7 +263,7 @@ struct InputChannel::Source {
   }
 
   int fd;
-  std::array<char, 64 * 1024> bytes{};
+  std::array<char, std::size_t{64} * 1024> bytes{};
   std::size_t next = 0;
   std::size_t end = 0;
   std::string longLine;  // the kept part of a line longer than a block's remainder

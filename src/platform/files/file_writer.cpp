@@ -19,7 +19,7 @@ namespace platform {
 
 namespace {
 
-constexpr std::size_t kBufferSize = 16 * 1024;
+constexpr std::size_t kBufferSize = std::size_t{16} * 1024;
 constexpr int kNameAttempts = 100;
 constexpr std::string_view kNewPrefix = ".tirvo-save-";
 

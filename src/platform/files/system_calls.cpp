@@ -10,6 +10,8 @@
 namespace platform {
 
 SystemCalls& TheSystemCalls() {
+  // Each call has the system call's own parameters in the system's order.
+  // NOLINTBEGIN(bugprone-easily-swappable-parameters)
   static SystemCalls calls{
       [](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); },
       [](int directory, const char* name, int flags, mode_t mode) {
@@ -46,6 +48,7 @@ SystemCalls& TheSystemCalls() {
         return ::fsetxattr(fd, name, value, size, flags);
       },
   };
+  // NOLINTEND(bugprone-easily-swappable-parameters)
   return calls;
 }
 

@@ -42,6 +42,8 @@ FailureCode FailureForErrno(int error, Access access) {
   }
 }
 
+// Callers never write `line`: the default argument takes it.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 int CheckedInt(double value, int line) {
   if (!(value >= static_cast<double>(std::numeric_limits<int>::min()) &&
         value <= static_cast<double>(std::numeric_limits<int>::max()))) {

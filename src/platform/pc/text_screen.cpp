@@ -8,7 +8,8 @@ namespace platform {
 
 namespace {
 std::size_t Index(int row, int column) {
-  return static_cast<std::size_t>((row - 1) * TextScreen::kColumns + (column - 1));
+  return static_cast<std::size_t>(row - 1) * TextScreen::kColumns +
+         static_cast<std::size_t>(column - 1);
 }
 }  // namespace
 
@@ -92,8 +93,9 @@ void TextScreen::ScrollUp(int lastRow) {
   ++scrolls_;
   Page& page = Written();
   auto first = page.begin();
-  std::copy(first + kColumns, first + lastRow * kColumns, first);
-  std::fill(first + (lastRow - 1) * kColumns, first + lastRow * kColumns, Cell{' ', colour_});
+  const std::ptrdiff_t columns = kColumns;
+  std::copy(first + columns, first + lastRow * columns, first);
+  std::fill(first + (lastRow - 1) * columns, first + lastRow * columns, Cell{' ', colour_});
   WrittenChanges().MarkRows(1, lastRow);
 }
 

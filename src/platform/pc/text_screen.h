@@ -80,7 +80,7 @@ class TextScreen {
   void Drawn();
 
  private:
-  using Page = std::array<Cell, kRows * kColumns>;
+  using Page = std::array<Cell, std::size_t{kRows} * kColumns>;
 
   Page& Written() { return pages_[static_cast<std::size_t>(written_)]; }
   Cell& CellAt(int row, int column);

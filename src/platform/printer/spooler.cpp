@@ -151,6 +151,9 @@ std::string FirstLineOf(std::string_view errors) {
 
 class SpoolerJob final : public PrintJob {
  public:
+  // One job's process and descriptors, made and passed in this order by
+  // StartSpoolerJob alone.
+  // NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
   SpoolerJob(pid_t lp, int pidfd, int input, int errors)
       : lp_(lp), pidfd_(pidfd), input_(input), errors_(errors) {}
   ~SpoolerJob() override {

@@ -89,6 +89,8 @@ void StartCurses() {
 
 std::string Capability(const char* name) {
   char* value = tigetstr(name);
+  // (char*)-1 is tigetstr's answer for a name that is no string capability.
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
   if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
   return value;
 }
