@@ -131,6 +131,17 @@ TEST_F(OneWait, KeysTypedDuringADelayWaitForTheNextPollInTheirOrder) {
   EXPECT_EQ(pc_.keyboard.Poll(), "");
 }
 
+// As the PC's key buffer did, 15 keys typed ahead are kept and the rest lost.
+TEST_F(OneWait, KeysTypedAheadAreKeptUpToFifteen) {
+  std::vector<HostEvent> typed;
+  for (char key = 'a'; key <= 't'; ++key) typed.push_back(KeyEvent(std::string(1, key)));
+  host_.PressDuringOutput(typed);
+  Delay(500);
+  std::string kept;
+  for (std::string key = pc_.keyboard.Poll(); !key.empty(); key = pc_.keyboard.Poll()) kept += key;
+  EXPECT_EQ(kept, "abcdefghijklmno");
+}
+
 TEST_F(OneWait, AnAltKeyIsOneKeyToAReadAndEscThenTheKeyToALineEntry) {
   const HostEvent altG{HostEvent::Kind::key, keys::Extended(34), 0, "g"};
   host_.PressDuringOutput({altG, altG});
