@@ -10,7 +10,7 @@ need_dpkg_buildflags = @command -v dpkg-buildflags >/dev/null || \
 debian_flags = -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
 	-DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)"
 
-.PHONY: run test test-asan test-clang check-format tidy bench install package build clean
+.PHONY: run test test-asan test-tsan test-clang coverage check-format tidy bench install package build clean
 
 build:
 	cmake --preset default >/dev/null
@@ -29,6 +29,21 @@ test-asan:
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan
+
+# ThreadSanitizer: the dialogue tests run the program on a second thread.
+test-tsan:
+	cmake --preset tsan >/dev/null
+	cmake --build --preset tsan -j $(JOBS)
+	ctest --preset tsan
+
+# Every test of the coverage build, then the line coverage of src/ from the
+# counts of every program (build/coverage/report/).
+coverage:
+	cmake --preset coverage >/dev/null
+	cmake --build --preset coverage -j $(JOBS)
+	rm -rf build/coverage/counts build/coverage/counts.limited build/coverage/gcov-errors.txt
+	ctest --preset coverage
+	JOBS=$(JOBS) .ci/coverage-report build/coverage
 
 test-clang:
 	cmake --preset clang >/dev/null
