@@ -10,7 +10,7 @@ need_dpkg_buildflags = @command -v dpkg-buildflags >/dev/null || \
 debian_flags = -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
 	-DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)"
 
-.PHONY: run test test-asan test-clang bench install package dist build clean
+.PHONY: run test test-asan test-tsan test-clang coverage check-format tidy bench install package dist build clean
 
 build:
 	cmake --preset default >/dev/null
@@ -30,10 +30,39 @@ test-asan:
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan
 
+# ThreadSanitizer: the dialogue tests run the program on a second thread.
+test-tsan:
+	cmake --preset tsan >/dev/null
+	cmake --build --preset tsan -j $(JOBS)
+	ctest --preset tsan
+
+# Every test of the coverage build, then the line coverage of src/ from the
+# counts of every program (build/coverage/report/).
+coverage:
+	cmake --preset coverage >/dev/null
+	cmake --build --preset coverage -j $(JOBS)
+	rm -rf build/coverage/counts build/coverage/counts.limited build/coverage/gcov-errors.txt
+	ctest --preset coverage
+	JOBS=$(JOBS) .ci/coverage-report build/coverage
+
 test-clang:
 	cmake --preset clang >/dev/null
 	cmake --build --preset clang -j $(JOBS)
 	ctest --preset clang
+
+# Every source as .clang-format lays it out; nothing is rewritten.
+check-format:
+	find src tests bench \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z | \
+	  xargs -0 clang-format --dry-run -Werror
+
+# The checks of .clang-tidy over every source of src/, with the compile
+# commands of the default build; clang's count of the warnings it kept quiet
+# in the system's headers is left out.
+tidy: SHELL := /bin/bash
+tidy: build
+	set -o pipefail; find src -name '*.cpp' -print0 | sort -z | \
+	  xargs -0 -n 8 -P $(JOBS) clang-tidy -p build/default --quiet 2>&1 | \
+	  { grep -v '^[0-9]* warnings\? generated\.$$' || true; }
 
 bench:
 	$(need_dpkg_buildflags)

@@ -5,6 +5,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/files/system_name.h"
 #include "platform/pc/failure.h"
 #include "platform/printer/spooler.h"
 
@@ -68,8 +69,9 @@ long long BenchHost::SteadyMilliseconds() {
   return ++hundredths_ * 10;
 }
 
+// The home directory of "~/" is the benchmark directory's "home".
 std::string BenchHost::FileSystemName(const std::string& cp437Name) {
-  return (directory_ / cp437Name).string();
+  return (directory_ / platform::SystemFileName(cp437Name, "home")).string();
 }
 
 // The benchmarks list on the screen only.

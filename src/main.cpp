@@ -30,8 +30,8 @@
 #include <vector>
 
 #include "platform/pc/cp437.h"
-#include "platform/pc/failure.h"
 #include "platform/pc/pc.h"
+#include "platform/pc/unwinding.h"
 #include "platform/terminal/signal_watch.h"
 #include "platform/terminal/terminal_host.h"
 #include "shell/command_line.h"

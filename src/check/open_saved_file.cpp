@@ -35,13 +35,11 @@ void OpenNamedFile() {
 // message.
 void OpenByName(bool nameGiven) {
   for (bool ask = !nameGiven;; ask = true) {
-    try {
+    const auto open = [ask] {
       if (ask) RunState.fileName = EnterName();
       OpenNamedFile();
-      return;
-    } catch (const console::Failure& failure) {
-      console::RecoverFromFailure(failure, console::FailureSite::fileNameEntry);
-    }
+    };
+    if (console::RunRecovering(console::FailureSite::fileNameEntry, open)) return;
   }
 }
 

@@ -11,15 +11,13 @@ using console::RunState;
 
 namespace {
 
-// A saved file that the disk stops giving is said, and the dialogue ends.
+// A saved file that the disk stops giving is said, and the dialogue ends:
+// the recovery never resumes a read, so `value` is always what was read.
 template <typename Read>
 auto Reading(Read read) {
-  try {
-    return read();
-  } catch (const console::Failure& failure) {
-    console::RecoverFromFailure(failure, console::FailureSite::savedFileReading);
-    throw;  // never reached: the recovery does not resume a read
-  }
+  decltype(read()) value{};
+  console::RunRecovering(console::FailureSite::savedFileReading, [&] { value = read(); });
+  return value;
 }
 
 }  // namespace

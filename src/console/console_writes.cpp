@@ -30,6 +30,10 @@ void Locate(int row, int column) {
   Screen().Locate(row, column);
 }
 
+void Locate(platform::Position cell) {
+  Screen().Locate(cell);
+}
+
 void ClearPage() {
   Screen().Clear();
 }

@@ -7,6 +7,8 @@
 
 namespace console {
 
+using platform::Position;
+
 inline constexpr int kYellow = 14;
 inline constexpr int kBlue = 1;
 
@@ -17,6 +19,7 @@ void PrintLine(std::string_view text);
 // A number as the console writes one: NumberText and a trailing blank.
 void PrintNumber(float value);
 void Locate(int row, int column);
+void Locate(platform::Position cell);
 void ClearPage();
 void MoveToColumn(int column);
 void Beep();

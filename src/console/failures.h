@@ -3,6 +3,7 @@
 // and catch them.
 
 #include "platform/pc/failure.h"
+#include "platform/pc/unwinding.h"
 
 namespace console {
 
@@ -10,8 +11,10 @@ using platform::BreakSignal;
 using platform::CheckedInt;
 using platform::Failure;
 using platform::FarewellRequest;
+using platform::MenuSignal;
 using platform::ProgramExit;
 using platform::Raise;
+using platform::RestartSignal;
 namespace failure = platform::failure;
 
 }  // namespace console

@@ -20,7 +20,7 @@ void EchoKey() {
 std::string AskYesNo(std::string_view question, OtherKeys otherKeys) {
   Print(question);
   for (;;) {
-    const std::string key = GetKey();
+    std::string key = GetKey();
     if (key == "y" || key == "n") {
       EchoKey();
       return key;

@@ -26,29 +26,29 @@ constexpr std::size_t kMessageWidth = platform::TextScreen::kColumns - 1;
 }
 
 // What a failure to open, write or read a named file means, in plain words.
-std::string Reason(int code) {
+std::string Reason(platform::FailureCode code) {
   using namespace platform::failure;
-  switch (code) {
-    case kBadFileName:
+  switch (code.Number()) {
+    case kBadFileName.Number():
       return "the name is empty";
-    case kFileNotFound:
+    case kFileNotFound.Number():
       return "there is no such file";
-    case kPathNotFound:
+    case kPathNotFound.Number():
       return "there is no such directory";
-    case kPermissionDenied:
+    case kPermissionDenied.Number():
       return "permission is denied";
-    case kPathFileAccess:
+    case kPathFileAccess.Number():
       return "it is not an ordinary file";
-    case kBadFileNameSyntax:
+    case kBadFileNameSyntax.Number():
       return "the name is too long for the system";
-    case kDiskFull:
+    case kDiskFull.Number():
       return "there is no room left for it";
-    case kDeviceIoError:
+    case kDeviceIoError.Number():
       return "the disk reported an error";
-    case kTooManyFiles:
+    case kTooManyFiles.Number():
       return "too many files are open";
     default:
-      return "the system refused it (error" + NumberText(static_cast<float>(code)) + ")";
+      return "the system refused it (error" + NumberText(static_cast<float>(code.Number())) + ")";
   }
 }
 
@@ -73,19 +73,19 @@ void SayFileNotFound() {
   SayOnMessageRow("This file does not exist in the current or specified directory. Select again.");
 }
 
-void SayCannotOpen(int code) {
+void SayCannotOpen(platform::FailureCode code) {
   SayOnMessageRow(NamedMessage("Cannot open ", Reason(code), ". Select again."));
 }
 
 // A file overwritten in place that failed half-way may hold a mix of old
 // and new: the player must know.
-void SayCannotSave(int code) {
+void SayCannotSave(platform::FailureCode code) {
   const bool damaged = RunState.outputChannel.SaveDamaged();
   SayOnMessageRow(NamedMessage("Cannot save to ", Reason(code),
                                damaged ? ". It may be damaged." : ". Select again."));
 }
 
-void SayCannotPrint(int code) {
+void SayCannotPrint(platform::FailureCode code) {
   using platform::failure::kDeviceUnavailable;
   SayOnMessageRow(code == kDeviceUnavailable
                       ? "Cannot print: no lp command can be run (Debian package cups-client)."
@@ -147,12 +147,12 @@ void SayNotPrinted(const platform::Failure& failure) {
   ShowAtTheBottom(rows);
   WaitForAnyKey();
   ShowAtTheBottom({});
-  Locate(cursor.row, cursor.column);
+  Locate(cursor);
 }
 
 // The disk refused the rest of the file: what was listed stays on the
 // screen until a key, and the dialogue is over.
-[[noreturn]] void SayCannotReadOn(int code) {
+[[noreturn]] void SayCannotReadOn(platform::FailureCode code) {
   SayOnMessageRow(NamedMessage("Cannot read ", Reason(code), ". Press any key."));
   WaitForAnyKey();
   throw MenuSignal{};
@@ -162,7 +162,8 @@ void SayNotPrinted(const platform::Failure& failure) {
   ClearPage();
   Screen().SetPages(0, 0);
   ClearPage();
-  const std::string line = "Untrapped error #" + NumberText(static_cast<float>(failure.code)) +
+  const std::string line = "Untrapped error #" +
+                           NumberText(static_cast<float>(failure.code.Number())) +
                            "  has occurred in line" + NumberText(static_cast<float>(failure.line)) +
                            " . Returning to system.";
   PrintLine(line);

@@ -1,7 +1,11 @@
 #pragma once
-// The one place that decides what a failure means; the shell and the
-// file-name entries hand their failures to it.
+// The one place that decides what a failure means. The start-up catches its
+// own failures and hands them to it; every other site runs its attempt
+// through RunRecovering.
 
+#include <utility>
+
+#include "console/console_writes.h"
 #include "console/failures.h"
 
 namespace console {
@@ -32,9 +36,23 @@ void RecoverFromFailure(const platform::Failure& failure, FailureSite site);
 // and a key is taken.
 void SayListingLeftToSpooler();
 
-// Unwinds to the main menu (failure 52).
-struct MenuSignal {};
-// Unwinds to a fresh start-up (failure 11).
-struct RestartSignal {};
+// What a site does to the screen before the recovery says what failed.
+inline void NothingFirst() {}
+
+// Runs `attempt`; a failure it raises is handed to RecoverFromFailure for
+// `site`, after `first` (ClearPage, say) has made room for the message. True
+// when `attempt` ran to its end, false when it failed and the recovery let
+// the site go on.
+template <typename Attempt, typename First = void (*)()>
+bool RunRecovering(FailureSite site, Attempt&& attempt, First&& first = NothingFirst) {
+  try {
+    std::forward<Attempt>(attempt)();
+    return true;
+  } catch (const platform::Failure& failure) {
+    std::forward<First>(first)();
+    RecoverFromFailure(failure, site);
+    return false;
+  }
+}
 
 }  // namespace console

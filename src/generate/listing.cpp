@@ -43,14 +43,8 @@ bool OpenDevice() {
     OpenScreen();
     return true;
   }
-  try {
-    OpenPrinter();
-    return true;
-  } catch (const console::Failure& failure) {
-    console::ClearPage();
-    console::RecoverFromFailure(failure, console::FailureSite::printerChoice);
-    return false;
-  }
+  return console::RunRecovering(console::FailureSite::printerChoice, OpenPrinter,
+                                console::ClearPage);
 }
 
 }  // namespace
@@ -70,21 +64,24 @@ void OpenListing() {
   RunState.outputChannel.EndLine();
 }
 
+namespace {
+
+// Nothing prints any more once the printer failed: "Please wait." would say
+// otherwise.
+void BlankTheHint() {
+  const console::Position cursor = console::Screen().Cursor();
+  console::Locate(kHintRow, 1);
+  console::Print(console::BlankToLineEnd());
+  console::Locate(cursor);
+}
+
+}  // namespace
+
 bool FinishListing() {
   console::OutputChannel& channel = RunState.outputChannel;
   if (!channel.IsOpen() || channel.ToConsole()) return true;
-  try {
-    channel.Close();
-    return true;
-  } catch (const console::Failure& failure) {
-    // Nothing is printing any more: "Please wait." would say otherwise.
-    const auto cursor = console::Screen().Cursor();
-    console::Locate(kHintRow, 1);
-    console::Print(console::BlankToLineEnd());
-    console::Locate(cursor.row, cursor.column);
-    console::RecoverFromFailure(failure, console::FailureSite::listingEnd);
-    return false;
-  }
+  return console::RunRecovering(
+      console::FailureSite::listingEnd, [&] { channel.Close(); }, BlankTheHint);
 }
 
 void WriteGameLine(std::string_view game) {

@@ -71,12 +71,9 @@ void SaveGames() {
     console::CloseAllFiles();
     if (!name) return console::ClearPage();
     RunState.fileName = name->empty() ? std::string(kDefaultFileName) : *name;
-    try {
-      WriteGames();
+    if (console::RunRecovering(console::FailureSite::saveNameEntry, WriteGames,
+                               console::ClearPage)) {
       break;
-    } catch (const console::Failure& failure) {
-      console::ClearPage();
-      console::RecoverFromFailure(failure, console::FailureSite::saveNameEntry);
     }
   }
   console::Locate(12, 1);

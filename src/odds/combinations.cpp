@@ -23,6 +23,9 @@ void StoreCount(double count) {
 
 // The factor of an ordered draw for pass i. A pool one short of the draw
 // multiplies by 1 there, so drawing n + 1 of n gives n! rather than 0.
+// Swapped, the arguments would convert between float and int, which
+// -Wconversion makes an error.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 int ArrangementFactor(float poolSize, int pass) {
   const double pool = static_cast<double>(poolSize);
   if (pool > pass) return console::CheckedInt(std::round(pool - pass));

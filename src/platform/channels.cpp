@@ -82,7 +82,7 @@ void OutputChannel::OpenFile(const std::string& cp437Name) {
   saveDurable_ = true;
   saveDamaged_ = false;
   auto file = std::make_unique<Target>(Target::Device::file);
-  if (int code = file->file.Open(SystemName(cp437Name))) Raise(code);
+  if (FailureCode code = file->file.Open(SystemName(cp437Name))) Raise(code);
   target_ = std::move(file);
 }
 
@@ -153,7 +153,7 @@ void OutputChannel::Close() {
       break;
     }
     case Target::Device::file:
-      if (int code = closing->file.Close()) {
+      if (FailureCode code = closing->file.Close()) {
         saveDamaged_ = closing->file.Damaged();
         Raise(code);
       }
@@ -169,8 +169,8 @@ void OutputChannel::Abandon() noexcept {
 
 // A file that failed is of no further use: it is abandoned (its temporary
 // file removed, the old file kept) before the failure is raised.
-void OutputChannel::FailIf(int code) {
-  if (code == 0) return;
+void OutputChannel::FailIf(FailureCode code) {
+  if (!code) return;
   saveDamaged_ = target_->file.Damaged();
   Abandon();
   Raise(code);
@@ -279,7 +279,7 @@ struct InputChannel::Source {
   }
 
   int fd;
-  std::array<char, 64 * 1024> bytes{};
+  std::array<char, std::size_t{64} * 1024> bytes{};
   std::size_t next = 0;
   std::size_t end = 0;
   std::string longLine;  // the kept part of a line longer than a block's remainder

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/pc/failure.h"
+
 namespace platform {
 
 class PrintJob;
@@ -58,8 +60,8 @@ class OutputChannel {
   struct Target;
   // The bytes to the target, without counting columns.
   void Send(std::string_view bytes);
-  // Abandons a file whose operation failed, then raises `code`; 0 is success.
-  void FailIf(int code);
+  // Abandons a file whose operation failed, then raises `code`; none is success.
+  void FailIf(FailureCode code);
 
   std::unique_ptr<Target> target_;
   int column_ = 1;

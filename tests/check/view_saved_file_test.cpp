@@ -10,8 +10,8 @@
 
 #include "check/saved_file_fixtures.h"
 #include "console/console.h"
-#include "platform/files/system_calls.h"
 #include "game/game_setup.h"
+#include "platform/files/system_calls.h"
 #include "support/session.h"
 
 namespace {

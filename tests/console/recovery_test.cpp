@@ -5,9 +5,9 @@
 
 #include "console/console.h"
 #include "console/recovery.h"
+#include "game/game_setup.h"
 #include "platform/pc/failure.h"
 #include "platform/pc/line_entry.h"
-#include "game/game_setup.h"
 #include "support/session.h"
 
 namespace {
@@ -30,7 +30,7 @@ std::function<void()> Raising(int code) {
     console::Locate(25, 1);
     console::Print("bottom");
     game::GameSetup.maxGames = 7;
-    platform::Raise(code, 4321);
+    platform::Raise(platform::FailureCode(code), 4321);
   };
 }
 
@@ -39,18 +39,15 @@ std::function<void()> Raising(int code) {
 std::function<void()> NameEntry(std::string& taken) {
   return [&taken] {
     console::ClearPage();
-    for (;;) {
-      try {
-        console::Locate(13, 21);
-        const std::string name = platform::ReadText("", false, platform::EntryForm::normal);
-        if (name.empty()) platform::Raise(platform::failure::kBadFileName);
-        if (name != "found") platform::Raise(platform::failure::kFileNotFound);
-        taken += name;
-        console::GetKey();
-        return;
-      } catch (const platform::Failure& failure) {
-        console::RecoverFromFailure(failure, console::FailureSite::fileNameEntry);
-      }
+    const auto enter = [&taken] {
+      console::Locate(13, 21);
+      const std::string name = platform::ReadText("", false, platform::EntryForm::normal);
+      if (name.empty()) platform::Raise(platform::failure::kBadFileName);
+      if (name != "found") platform::Raise(platform::failure::kFileNotFound);
+      taken += name;
+      console::GetKey();
+    };
+    while (!console::RunRecovering(console::FailureSite::fileNameEntry, enter)) {
     }
   };
 }

@@ -2,7 +2,9 @@
 // previous file of that name.
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -18,6 +20,8 @@
 #include "platform/files/system_calls.h"
 #include "support/file_bytes.h"
 #include "support/session.h"
+
+extern char** environ;
 
 namespace {
 
@@ -237,8 +241,53 @@ TEST(SaveFaults, NamesThatCannotHoldASaveAreSaidAndAskedAgain) {
   }
 }
 
+// What this test printed when run again as a plain user made with setpriv,
+// and whether it ran and passed there.
+struct PlainUserRun {
+  std::string output;
+  bool passed;
+};
+
+PlainUserRun RunAgainAsAPlainUser() {
+  const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
+  const std::string self = fs::read_symlink("/proc/self/exe").string();
+  const std::string filter =
+      std::string("--gtest_filter=") + test.test_suite_name() + "." + test.name();
+  std::vector<std::string> words = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                                    self,      filter};
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) return {"no pipe", false};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, ends[1], STDERR_FILENO);
+  pid_t child = -1;
+  const int spawned = posix_spawnp(&child, "setpriv", &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(ends[1]);
+  std::string output;
+  char bytes[4096];
+  for (ssize_t got; (got = read(ends[0], bytes, sizeof bytes)) > 0;) {
+    output.append(bytes, static_cast<std::size_t>(got));
+  }
+  close(ends[0]);
+  if (spawned != 0) return {"setpriv could not be started", false};
+  int status = 0;
+  if (waitpid(child, &status, 0) != child) return {output, false};
+  const bool ran = output.find("[  PASSED  ] 1 test.") != std::string::npos;
+  return {output, ran && WIFEXITED(status) && WEXITSTATUS(status) == 0};
+}
+
 TEST(SaveFaults, AReadOnlyDirectoryRefusesTheSave) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not fail for root";
+  // Permissions do not fail for root, so root runs the test as a plain user.
+  if (geteuid() == 0) {
+    const PlainUserRun run = RunAgainAsAPlainUser();
+    EXPECT_TRUE(run.passed) << run.output;
+    return;
+  }
   Session session;
   const std::string games = GenerateAndSaveOnce(session);
   const fs::path folder = session.Directory() / "locked";

@@ -4,8 +4,8 @@
 
 #include <limits>
 
-#include "platform/pc/failure.h"
 #include "game/game_setup.h"
+#include "platform/pc/failure.h"
 #include "support/failure_of.h"
 
 namespace {
@@ -97,7 +97,7 @@ TEST_F(Counts, WhatDoesNotFitIsTheOverflowFailure) {
   };
   for (const FailureCase& c : cases) {
     Set(c.poolSize, c.drawCount, c.allowRepeats);
-    EXPECT_EQ(FailureOf(c.count), platform::failure::kOverflow) << c.what;
+    EXPECT_EQ(FailureOf(c.count), platform::failure::kOverflow.Number()) << c.what;
   }
 }
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "console/console.h"
-#include "odds/odds_report.h"
 #include "game/game_setup.h"
+#include "odds/odds_report.h"
 
 namespace {
 

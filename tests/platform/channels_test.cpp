@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/files/system_calls.h"
+#include "platform/files/system_name.h"
 #include "platform/pc/failure.h"
 #include "platform/pc/host.h"
 #include "platform/pc/pc.h"
@@ -64,7 +65,7 @@ class FakeHost : public Host {
   void Beep() override {}
   TimeOfDay Now() override { return {}; }
   std::string FileSystemName(const std::string& cp437Name) override {
-    return directory_ + "/" + cp437Name;
+    return directory_ + "/" + SystemFileName(cp437Name, "home");
   }
   std::unique_ptr<PrintJob> StartPrintJob() override {
     return std::make_unique<RecordingJob>(paper);
@@ -175,8 +176,8 @@ TEST(FailureForErrnoTest, FollowsTheOneTable) {
       {EINVAL, 57, 57},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(FailureForErrno(c.error, Access::reading), c.reading) << "errno " << c.error;
-    EXPECT_EQ(FailureForErrno(c.error, Access::writing), c.writing) << "errno " << c.error;
+    EXPECT_EQ(FailureForErrno(c.error, Access::reading).Number(), c.reading) << "errno " << c.error;
+    EXPECT_EQ(FailureForErrno(c.error, Access::writing).Number(), c.writing) << "errno " << c.error;
   }
 }
 

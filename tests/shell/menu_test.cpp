@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "console/console.h"
-#include "platform/pc/cp437.h"
 #include "game/game_setup.h"
+#include "platform/pc/cp437.h"
 #include "support/session.h"
 
 namespace {
@@ -38,7 +38,7 @@ TEST(StartScreen, MatchesTheGoldenScreen) {
   Session session;
   testing_support::ExpectGoldenScreen(session, "start_screen");
   EXPECT_EQ(session.Screen().ShownPage(), 0);
-  EXPECT_EQ(session.Screen().At(0, 12, 40).colour, 0x1E);  // yellow on blue
+  EXPECT_EQ(session.Screen().At({12, 40}, 0).colour, 0x1E);  // yellow on blue
   EXPECT_TRUE(session.Host().TakeSounds().empty());
 }
 

@@ -8,12 +8,12 @@
 
 namespace testing_support {
 
-// The code of the Failure that `action` raised, or 0 when it raised none.
+// The number of the Failure that `action` raised, or 0 when it raised none.
 inline int FailureOf(const std::function<void()>& action) {
   try {
     action();
   } catch (const platform::Failure& failure) {
-    return failure.code;
+    return failure.code.Number();
   }
   return 0;
 }

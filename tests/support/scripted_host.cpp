@@ -6,6 +6,7 @@
 #include <chrono>
 #include <utility>
 
+#include "platform/files/system_name.h"
 #include "platform/pc/failure.h"
 
 namespace testing_support {
@@ -180,8 +181,7 @@ long long ScriptedHost::SteadyMilliseconds() {
 
 // The home directory of "~/" is the test directory's "home".
 std::string ScriptedHost::FileSystemName(const std::string& cp437Name) {
-  const bool inHome = cp437Name.rfind("~/", 0) == 0;
-  const std::filesystem::path name(inHome ? "home" + cp437Name.substr(1) : cp437Name);
+  const std::filesystem::path name(platform::SystemFileName(cp437Name, "home"));
   for (const auto& part : name) {
     // A test never reaches outside its own directory.
     if (part == "..") platform::Raise(platform::failure::kPathFileAccess);

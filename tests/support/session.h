@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/pc/failure.h"
 #include "platform/pc/pc.h"
+#include "platform/pc/unwinding.h"
 #include "shell/program.h"
 #include "support/keys.h"
 #include "support/screen_block.h"

@@ -36,11 +36,11 @@ int main(int argc, char** argv) {
   }
   for (long save = 0; save < count; ++save) {
     platform::FileWriter writer;
-    int code = writer.Open(argv[1]);
-    if (code == 0) code = writer.Write(ContentOf(save));
-    if (code == 0) code = writer.Close();
-    if (code != 0) {
-      std::fprintf(stderr, "save %ld failed: %d\n", save, code);
+    platform::FailureCode code = writer.Open(argv[1]);
+    if (!code) code = writer.Write(ContentOf(save));
+    if (!code) code = writer.Close();
+    if (code) {
+      std::fprintf(stderr, "save %ld failed: %d\n", save, code.Number());
       return 1;
     }
   }

@@ -32,11 +32,18 @@ bool Unsupported(int error) {
 bool ListNames(int fd, std::vector<char>& names) {
   for (int attempt = 0; attempt < 4; ++attempt) {
     const ssize_t size = TheSystemCalls().flistxattr(fd, nullptr, 0);
-    if (size < 0) return Unsupported(errno) ? (names.clear(), true) : false;
+    if (size < 0) {
+      if (!Unsupported(errno)) return false;
+      names.clear();
+      return true;
+    }
     names.resize(static_cast<std::size_t>(size));
     if (size == 0) return true;
     const ssize_t got = TheSystemCalls().flistxattr(fd, names.data(), names.size());
-    if (got >= 0) return names.resize(static_cast<std::size_t>(got)), true;
+    if (got >= 0) {
+      names.resize(static_cast<std::size_t>(got));
+      return true;
+    }
     if (errno != ERANGE) return false;  // ERANGE: the list grew meanwhile
   }
   return false;
@@ -48,7 +55,10 @@ bool ReadValue(int fd, const char* name, std::vector<char>& value) {
     if (size < 0) return false;
     value.resize(static_cast<std::size_t>(size));
     const ssize_t got = TheSystemCalls().fgetxattr(fd, name, value.data(), value.size());
-    if (got >= 0) return value.resize(static_cast<std::size_t>(got)), true;
+    if (got >= 0) {
+      value.resize(static_cast<std::size_t>(got));
+      return true;
+    }
     if (errno != ERANGE) return false;
   }
   return false;

@@ -19,11 +19,11 @@ namespace platform {
 
 namespace {
 
-constexpr std::size_t kBufferSize = 16 * 1024;
+constexpr std::size_t kBufferSize = std::size_t{16} * 1024;
 constexpr int kNameAttempts = 100;
 constexpr std::string_view kNewPrefix = ".tirvo-save-";
 
-int CodeFor(int error) {
+FailureCode CodeFor(int error) {
   return FailureForErrno(error, Access::writing);
 }
 
@@ -112,28 +112,31 @@ FileWriter::~FileWriter() {
   if (!replaced_) DiscardNew();
 }
 
-int FileWriter::Open(const std::string& path) {
+FailureCode FileWriter::Open(const std::string& path) {
   if (path.empty()) return failure::kBadFileName;
   // A name ending in a slash can only name a directory.
   if (path.back() == '/') return failure::kPathFileAccess;
   WalkedPath walked;
-  if (int code = WalkPath(path, walked)) return code;
+  if (FailureCode code = WalkPath(path, walked)) return code;
   // Devices, FIFOs and directories are refused without being opened, and no
   // new file is ever made beside them.
   if (walked.exists && !S_ISREG(walked.status.st_mode)) return failure::kPathFileAccess;
   directory_ = std::move(walked.directory);
   name_ = walked.name;
   if (walked.exists) {
-    if (int code = OpenOld(walked.status)) return code;
+    if (FailureCode code = OpenOld(walked.status)) return code;
     // Every name of a file with several links must see the new games.
-    if (walked.status.st_nlink > 1) return inPlace_ = true, 0;
+    if (walked.status.st_nlink > 1) {
+      inPlace_ = true;
+      return failure::kNone;
+    }
   }
   return OpenForReplacing(walked.status);
 }
 
 // Opening it for writing is the permission check an overwrite would meet,
 // and the descriptor is the one a write in place needs.
-int FileWriter::OpenOld(const struct stat& walked) {
+FailureCode FileWriter::OpenOld(const struct stat& walked) {
   old_ = Descriptor(Calls().openat(directory_.Get(), name_.c_str(),
                                    O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0));
   if (!old_) return CodeFor(errno);
@@ -141,10 +144,10 @@ int FileWriter::OpenOld(const struct stat& walked) {
   if (Calls().fstat(old_.Get(), &status) != 0) return CodeFor(errno);
   // Swapped for something else since the walk looked at it.
   if (!SameFile(status, walked)) return failure::kPathFileAccess;
-  return 0;
+  return failure::kNone;
 }
 
-int FileWriter::OpenForReplacing(const struct stat& old) {
+FailureCode FileWriter::OpenForReplacing(const struct stat& old) {
   // Opened now: once the old file is replaced, nothing may fail any more.
   Descriptor readable(Calls().openat(directory_.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
   if (readable) {
@@ -155,18 +158,21 @@ int FileWriter::OpenForReplacing(const struct stat& old) {
     return CodeFor(errno);
   }
   if (int error = CreateNew()) {
-    if (old_ && CannotCreateBeside(error)) return inPlace_ = true, 0;
+    if (old_ && CannotCreateBeside(error)) {
+      inPlace_ = true;
+      return failure::kNone;
+    }
     return CodeFor(error);
   }
   // A replacement takes the old file's mode; a new file keeps what its
   // creation gave it, the umask or the directory's default ACL applied.
-  if (!old_) return 0;
+  if (!old_) return failure::kNone;
   if (Calls().fchmod(new_.Get(), old.st_mode & 0777) != 0) return CodeFor(errno);
   if (!KeepsOldProtection(old)) {
     DiscardNew();
     inPlace_ = true;
   }
-  return 0;
+  return failure::kNone;
 }
 
 // The new file without a name, so that a killed save leaves nothing; the
@@ -210,14 +216,14 @@ bool FileWriter::KeepsOldProtection(const struct stat& old) {
          CarryProtection(old_.Get(), new_.Get());
 }
 
-int FileWriter::Write(std::string_view bytes) {
+FailureCode FileWriter::Write(std::string_view bytes) {
   content_.append(bytes);
   uncommitted_ = true;
   // A file written in place needs the whole content before its first byte changes.
-  return !inPlace_ && content_.size() - flushed_ >= kBufferSize ? Flush() : 0;
+  return !inPlace_ && content_.size() - flushed_ >= kBufferSize ? Flush() : failure::kNone;
 }
 
-int FileWriter::Flush() {
+FailureCode FileWriter::Flush() {
   while (flushed_ < content_.size()) {
     const ssize_t written =
         Calls().write(new_.Get(), content_.data() + flushed_, content_.size() - flushed_);
@@ -226,24 +232,24 @@ int FileWriter::Flush() {
     if (written == 0) return CodeFor(EIO);  // a write that makes no progress would loop forever
     flushed_ += static_cast<std::size_t>(written);
   }
-  return 0;
+  return failure::kNone;
 }
 
-int FileWriter::Commit() {
-  const int code = inPlace_ ? WriteInPlace() : WriteNew();
-  if (code == 0) uncommitted_ = false;
+FailureCode FileWriter::Commit() {
+  const FailureCode code = inPlace_ ? WriteInPlace() : WriteNew();
+  if (!code) uncommitted_ = false;
   return code;
 }
 
-int FileWriter::WriteNew() {
-  if (int code = Flush()) return code;
+FailureCode FileWriter::WriteNew() {
+  if (FailureCode code = Flush()) return code;
   if (Retried([&] { return Calls().fsync(new_.Get()); }) != 0) return CodeFor(errno);
-  return replaced_ ? 0 : ReplaceOld();
+  return replaced_ ? failure::kNone : ReplaceOld();
 }
 
 // An unnamed file gets its name only now, complete and synced, and locked
 // first so that no other save takes it for a leftover.
-int FileWriter::NameNew() {
+FailureCode FileWriter::NameNew() {
   Calls().flock(new_.Get(), LOCK_EX | LOCK_NB);
   const std::string self = "/proc/self/fd/" + std::to_string(new_.Get());
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
@@ -251,16 +257,16 @@ int FileWriter::NameNew() {
     if (Calls().linkat(AT_FDCWD, self.c_str(), directory_.Get(), name.c_str(), AT_SYMLINK_FOLLOW) ==
         0) {
       newName_ = name;
-      return 0;
+      return failure::kNone;
     }
     if (errno != EEXIST) return CodeFor(errno);
   }
   return CodeFor(EEXIST);
 }
 
-int FileWriter::ReplaceOld() {
+FailureCode FileWriter::ReplaceOld() {
   if (newName_.empty()) {
-    if (int code = NameNew()) return code;
+    if (FailureCode code = NameNew()) return code;
   }
   if (Calls().renameat(directory_.Get(), newName_.c_str(), directory_.Get(), name_.c_str()) != 0) {
     const int error = errno;
@@ -280,12 +286,12 @@ int FileWriter::ReplaceOld() {
   // doubt. Some file systems cannot sync a directory at all.
   durable_ = syncable_ &&
              (Retried([&] { return Calls().fsync(directory_.Get()); }) == 0 || errno == EINVAL);
-  return 0;
+  return failure::kNone;
 }
 
 // Room first, so that a full disk, a quota or a size limit fails before any
 // old byte changes; from the first byte written, a failure may leave a mix.
-int FileWriter::WriteInPlace() {
+FailureCode FileWriter::WriteInPlace() {
   const int fd = old_.Get();
   const auto size = static_cast<off_t>(content_.size());
   struct stat before {};
@@ -308,7 +314,7 @@ int FileWriter::WriteInPlace() {
   }
   if (Retried([&] { return Calls().ftruncate(fd, size); }) != 0) return Damaging(errno);
   if (Retried([&] { return Calls().fsync(fd); }) != 0) return Damaging(errno);
-  return 0;
+  return failure::kNone;
 }
 
 // A replacement is born private and then given the old file's mode; a new
@@ -317,7 +323,7 @@ mode_t FileWriter::NewFileMode() const {
   return old_ ? 0600 : 0666;
 }
 
-int FileWriter::Damaging(int error) {
+FailureCode FileWriter::Damaging(int error) {
   damaged_ = true;
   return CodeFor(error);
 }
@@ -328,14 +334,14 @@ void FileWriter::DiscardNew() {
   new_.Close();
 }
 
-int FileWriter::Close() {
-  if (!old_ && !new_) return 0;
+FailureCode FileWriter::Close() {
+  if (!old_ && !new_) return failure::kNone;
   if (uncommitted_) {
-    if (int code = Commit()) return code;
+    if (FailureCode code = Commit()) return code;
   }
   // The commit synced every byte: what the close says no longer concerns them.
   (inPlace_ ? old_ : new_).Close();
-  return 0;
+  return failure::kNone;
 }
 
 }  // namespace platform

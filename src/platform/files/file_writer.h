@@ -14,12 +14,13 @@
 #include <string_view>
 
 #include "platform/files/descriptor.h"
+#include "platform/pc/failure.h"
 
 namespace platform {
 
 // Every operation returns the failure code of what went wrong (the writing
-// column of FailureForErrno), or 0. After a failure the writer is only fit to
-// be destroyed.
+// column of FailureForErrno), or none. After a failure the writer is only fit
+// to be destroyed.
 class FileWriter {
  public:
   FileWriter() = default;
@@ -31,13 +32,13 @@ class FileWriter {
   // `path` is the operating system's name; a symbolic link is followed to
   // the file it names where the rule for protected links allows it (else
   // 70). Every descriptor the save needs is open when this succeeds.
-  int Open(const std::string& path);
+  FailureCode Open(const std::string& path);
   // Held until the commit; a failure may show here or at the next Commit.
-  int Write(std::string_view bytes);
+  FailureCode Write(std::string_view bytes);
   // Everything written so far is stored under the name.
-  int Commit();
+  FailureCode Commit();
   // Commits what is not yet committed, then closes.
-  int Close();
+  FailureCode Close();
 
   // After a successful commit: false when the file was replaced but the
   // directory could not be synced, so the new name may not yet be on disk.
@@ -47,17 +48,19 @@ class FileWriter {
   bool Damaged() const { return damaged_; }
 
  private:
-  int OpenOld(const struct stat& walked);
-  int OpenForReplacing(const struct stat& old);
+  FailureCode OpenOld(const struct stat& walked);
+  FailureCode OpenForReplacing(const struct stat& old);
+  // These two return the errno of what failed, or 0: which error it was
+  // decides whether the old file is written in place instead.
   int CreateNew();
   int CreateNamed();
   bool KeepsOldProtection(const struct stat& old);
-  int Flush();
-  int WriteNew();
-  int NameNew();
-  int ReplaceOld();
-  int WriteInPlace();
-  int Damaging(int error);
+  FailureCode Flush();
+  FailureCode WriteNew();
+  FailureCode NameNew();
+  FailureCode ReplaceOld();
+  FailureCode WriteInPlace();
+  FailureCode Damaging(int error);
   mode_t NewFileMode() const;
   void DiscardNew();
 

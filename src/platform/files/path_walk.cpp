@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kMostLinks = 40;  // as many as the kernel follows before ELOOP
 
-int CodeFor(int error) {
+FailureCode CodeFor(int error) {
   return FailureForErrno(error, Access::writing);
 }
 
@@ -51,19 +51,19 @@ bool MayFollow(const Descriptor& directory, const struct stat& link) {
 }
 
 // The link that `link` holds open (O_PATH), read from the descriptor itself.
-int ReadLink(const Descriptor& link, std::string& target) {
+FailureCode ReadLink(const Descriptor& link, std::string& target) {
   char bytes[PATH_MAX];
   const ssize_t length = Calls().readlinkat(link.Get(), "", bytes, sizeof bytes);
   if (length < 0) return CodeFor(errno);
   if (length == 0) return CodeFor(ENOENT);
   if (static_cast<std::size_t>(length) == sizeof bytes) return CodeFor(ENAMETOOLONG);
   target.assign(bytes, static_cast<std::size_t>(length));
-  return 0;
+  return failure::kNone;
 }
 
 }  // namespace
 
-int WalkPath(const std::string& path, WalkedPath& walked) {
+FailureCode WalkPath(const std::string& path, WalkedPath& walked) {
   Descriptor directory = OpenStart(path);
   if (!directory) return CodeFor(errno);
   std::deque<std::string> steps = Steps(path);
@@ -76,7 +76,7 @@ int WalkPath(const std::string& path, WalkedPath& walked) {
     if (!step) {
       if (errno != ENOENT || !steps.empty()) return CodeFor(errno);
       walked = {std::move(directory), name, false, {}};
-      return 0;
+      return failure::kNone;
     }
     struct stat status {};
     if (Calls().fstat(step.Get(), &status) != 0) return CodeFor(errno);
@@ -84,7 +84,7 @@ int WalkPath(const std::string& path, WalkedPath& walked) {
       if (++links > kMostLinks) return CodeFor(ELOOP);
       if (!MayFollow(directory, status)) return failure::kPermissionDenied;
       std::string target;
-      if (int code = ReadLink(step, target)) return code;
+      if (FailureCode code = ReadLink(step, target)) return code;
       std::deque<std::string> linked = Steps(target);
       steps.insert(steps.begin(), linked.begin(), linked.end());
       if (target.front() == '/') directory = OpenStart(target);
@@ -95,7 +95,7 @@ int WalkPath(const std::string& path, WalkedPath& walked) {
     }
     if (steps.empty()) {
       walked = {std::move(directory), name, true, status};
-      return 0;
+      return failure::kNone;
     }
     if (!S_ISDIR(status.st_mode)) return CodeFor(ENOTDIR);
     directory = std::move(step);

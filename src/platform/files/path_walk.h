@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/files/descriptor.h"
+#include "platform/pc/failure.h"
 
 namespace platform {
 
@@ -21,7 +22,7 @@ struct WalkedPath {
   struct stat status {};  // the file's, when it exists (never a link)
 };
 
-// 0, or the failure code of the step that failed (the writing column).
-int WalkPath(const std::string& path, WalkedPath& walked);
+// None, or the failure code of the step that failed (the writing column).
+FailureCode WalkPath(const std::string& path, WalkedPath& walked);
 
 }  // namespace platform

@@ -14,6 +14,8 @@ extern "C" {
 namespace platform {
 
 SystemCalls& TheSystemCalls() {
+  // Each call has the system call's own parameters in the system's order.
+  // NOLINTBEGIN(bugprone-easily-swappable-parameters)
   static SystemCalls calls{
       [](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); },
       [](int directory, const char* name, int flags, mode_t mode) {
@@ -51,6 +53,7 @@ SystemCalls& TheSystemCalls() {
       },
       [](pid_t pid, unsigned int flags) { return ::pidfd_open(pid, flags); },
   };
+  // NOLINTEND(bugprone-easily-swappable-parameters)
   return calls;
 }
 

@@ -4,6 +4,9 @@
 
 namespace platform {
 
+// Row before column, as the console names every cell; the screen's Position
+// comes after this record, which the screen is made of.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 void ChangeRecord::MarkCell(int row, int column) {
   ColumnSpan& span = spans_[static_cast<std::size_t>(row - 1)];
   if (RowChanged(row)) {

@@ -7,15 +7,15 @@
 
 namespace platform {
 
-void Raise(int code, int line) {
+void Raise(FailureCode code, int line) {
   throw Failure{code, line};
 }
 
-void Raise(int code, std::string detail, int line) {
+void Raise(FailureCode code, std::string detail, int line) {
   throw Failure{code, line, std::move(detail)};
 }
 
-int FailureForErrno(int error, Access access) {
+FailureCode FailureForErrno(int error, Access access) {
   switch (error) {
     case ENOENT:
     case ENOTDIR:
@@ -42,6 +42,8 @@ int FailureForErrno(int error, Access access) {
   }
 }
 
+// Callers never write `line`: the default argument takes it.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 int CheckedInt(double value, int line) {
   if (!(value >= static_cast<double>(std::numeric_limits<int>::min()) &&
         value <= static_cast<double>(std::numeric_limits<int>::max()))) {

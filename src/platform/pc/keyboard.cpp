@@ -3,7 +3,7 @@
 #include <csignal>
 #include <utility>
 
-#include "platform/pc/failure.h"
+#include "platform/pc/unwinding.h"
 
 namespace platform {
 

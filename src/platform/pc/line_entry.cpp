@@ -95,10 +95,7 @@ class TypedLine {
     return {number / TextScreen::kColumns + 1, number % TextScreen::kColumns + 1};
   }
 
-  void Locate(std::size_t index) {
-    const Position cell = Cell(index);
-    screen_.Locate(cell.row, cell.column);
-  }
+  void Locate(std::size_t index) { screen_.Locate(Cell(index)); }
 
   // The tail moves one cell back over the erased character and the cell it
   // frees is blanked; cells the line already covers never scroll the page.

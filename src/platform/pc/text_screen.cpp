@@ -8,7 +8,8 @@ namespace platform {
 
 namespace {
 std::size_t Index(int row, int column) {
-  return static_cast<std::size_t>((row - 1) * TextScreen::kColumns + (column - 1));
+  return static_cast<std::size_t>(row - 1) * TextScreen::kColumns +
+         static_cast<std::size_t>(column - 1);
 }
 }  // namespace
 
@@ -39,17 +40,17 @@ void TextScreen::Clear() {
   cursorChanged_ = true;
 }
 
-void TextScreen::Locate(int row, int column) {
-  if (row < 1 || row > kRows || column < 1 || column > kColumns) {
+void TextScreen::Locate(Position cell) {
+  if (cell.row < 1 || cell.row > kRows || cell.column < 1 || cell.column > kColumns) {
     Raise(failure::kIllegalFunctionCall);
   }
-  cursor_ = {row, column};
+  cursor_ = cell;
   pending_ = false;
   cursorChanged_ = true;
 }
 
 void TextScreen::PlaceAfter(Position cell) {
-  Locate(cell.row, cell.column);
+  Locate(cell);
   if (cell.column == kColumns) {
     pending_ = true;
   } else {
@@ -67,8 +68,8 @@ Cell& TextScreen::CellAt(int row, int column) {
   return Written()[Index(row, column)];
 }
 
-const Cell& TextScreen::At(int page, int row, int column) const {
-  return pages_.at(static_cast<std::size_t>(page))[Index(row, column)];
+const Cell& TextScreen::At(Position cell, int page) const {
+  return pages_.at(static_cast<std::size_t>(page))[Index(cell.row, cell.column)];
 }
 
 const ChangeRecord& TextScreen::Changes(int page) const {
@@ -83,7 +84,7 @@ void TextScreen::Drawn() {
 std::string TextScreen::RowText(int page, int row) const {
   std::string text;
   for (int column = 1; column <= kColumns; ++column) {
-    text += static_cast<char>(At(page, row, column).character);
+    text += static_cast<char>(At({row, column}, page).character);
   }
   return text;
 }
@@ -92,8 +93,9 @@ void TextScreen::ScrollUp(int lastRow) {
   ++scrolls_;
   Page& page = Written();
   auto first = page.begin();
-  std::copy(first + kColumns, first + lastRow * kColumns, first);
-  std::fill(first + (lastRow - 1) * kColumns, first + lastRow * kColumns, Cell{' ', colour_});
+  const std::ptrdiff_t columns = kColumns;
+  std::copy(first + columns, first + lastRow * columns, first);
+  std::fill(first + (lastRow - 1) * columns, first + lastRow * columns, Cell{' ', colour_});
   WrittenChanges().MarkRows(1, lastRow);
 }
 

@@ -46,7 +46,8 @@ class TextScreen {
   // Fills the written page with blanks in the current colours; cursor to 1,1.
   void Clear();
   // Failure 5 outside rows 1-25 or columns 1-80.
-  void Locate(int row, int column);
+  void Locate(Position cell);
+  void Locate(int row, int column) { Locate(Position{row, column}); }
   // The cursor as a write into `cell` leaves it: pending after column 80.
   void PlaceAfter(Position cell);
   int Row() const { return cursor_.row; }
@@ -63,7 +64,7 @@ class TextScreen {
   // Blanks up to column n; past it, a line end first.
   void MoveToColumn(int column, Scrolling scrolling = Scrolling::textArea);
 
-  const Cell& At(int page, int row, int column) const;
+  const Cell& At(Position cell, int page) const;
   // The characters of one row (code page 437), all 80 of them.
   std::string RowText(int page, int row) const;
   // How many times the written pages have scrolled: a row remembered
@@ -79,7 +80,7 @@ class TextScreen {
   void Drawn();
 
  private:
-  using Page = std::array<Cell, kRows * kColumns>;
+  using Page = std::array<Cell, std::size_t{kRows} * kColumns>;
 
   Page& Written() { return pages_[static_cast<std::size_t>(written_)]; }
   Cell& CellAt(int row, int column);

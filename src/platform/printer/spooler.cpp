@@ -31,7 +31,7 @@ namespace platform {
 namespace {
 
 // No `lp` on PATH, or only one that may not be run: there is no printer.
-int FailureOfSpawn(int error) {
+FailureCode FailureOfSpawn(int error) {
   if (error == ENOENT || error == EACCES) return failure::kDeviceUnavailable;
   return FailureForErrno(error, Access::writing);
 }

@@ -111,7 +111,7 @@ void TerminalDisplay::DrawRow(const TextScreen& screen, int row, ColumnSpan span
   const int count = span.last - span.first + 1;
   for (int i = 0; i < count; ++i) {
     cells[static_cast<std::size_t>(i)] =
-        CellGlyph(screen.At(screen.ShownPage(), row, span.first + i));
+        CellGlyph(screen.At({row, span.first + i}, screen.ShownPage()));
   }
   // Returns ERR for the bottom-right cell of the terminal, drawn all the same.
   mvadd_wchnstr(top + row - 1, left + span.first - 1, cells.data(), count);

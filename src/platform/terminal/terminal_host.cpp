@@ -22,7 +22,7 @@
 #include <deque>
 #include <string>
 
-#include "platform/pc/cp437.h"
+#include "platform/files/system_name.h"
 #include "platform/pc/keyboard.h"
 #include "platform/printer/spooler.h"
 #include "platform/terminal/signal_watch.h"
@@ -41,10 +41,8 @@ constexpr auto kLookInterval = std::chrono::milliseconds(2);
 // ncurses waits this long after an Esc for the rest of a key sequence.
 constexpr int kEscapeDelay = 25;
 
-// The user's home directory, as the shell finds it: $HOME, else the user's
-// record; empty when neither says.
-std::string HomeDirectory() {
-  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
+// The home directory in the user's record; empty when it names none.
+std::string RecordHome() {
   const passwd* user = getpwuid(getuid());
   return user != nullptr && user->pw_dir != nullptr ? user->pw_dir : "";
 }
@@ -91,6 +89,8 @@ void StartCurses() {
 
 std::string Capability(const char* name) {
   char* value = tigetstr(name);
+  // (char*)-1 is tigetstr's answer for a name that is no string capability.
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
   if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
   return value;
 }
@@ -364,12 +364,8 @@ TimeOfDay CursesHost::Now() {
   return {local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(now.tv_nsec / 10'000'000)};
 }
 
-// A leading "~/" stands for the home directory, as in the shell.
 std::string CursesHost::FileSystemName(const std::string& cp437Name) {
-  const std::string name = cp437::ToUtf8(cp437Name);
-  if (name.rfind("~/", 0) != 0) return name;
-  const std::string home = HomeDirectory();
-  return home.empty() ? name : home + name.substr(1);
+  return SystemFileName(cp437Name, std::getenv("HOME"), RecordHome);
 }
 
 std::unique_ptr<PrintJob> CursesHost::StartPrintJob() {

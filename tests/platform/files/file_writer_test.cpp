@@ -41,10 +41,10 @@ struct Outcome {
 
 Outcome Save(const std::string& path, const std::string& bytes) {
   FileWriter writer;
-  int code = writer.Open(path);
-  if (code == 0) code = writer.Write(bytes);
-  if (code == 0) code = writer.Close();
-  return {code, writer.Durable(), writer.Damaged()};
+  FailureCode code = writer.Open(path);
+  if (!code) code = writer.Write(bytes);
+  if (!code) code = writer.Close();
+  return {code.Number(), writer.Durable(), writer.Damaged()};
 }
 
 // Runs `work` in a child process; its result (0..255), or 1000 + the signal
@@ -277,8 +277,8 @@ TEST_F(FileWriterTest, ANamedNewFileIsLockedWhileWrittenAndGoneAfter) {
     Store("games.dta", kOld);
     {
       FileWriter writer;
-      ASSERT_EQ(writer.Open(PathOf("games.dta")), 0);
-      ASSERT_EQ(writer.Write(kNew), 0);
+      ASSERT_EQ(writer.Open(PathOf("games.dta")).Number(), 0);
+      ASSERT_EQ(writer.Write(kNew).Number(), 0);
       const std::set<std::string> during = Entries();
       ASSERT_EQ(during.size(), 2u);
       const std::string named = *during.begin();
@@ -287,7 +287,7 @@ TEST_F(FileWriterTest, ANamedNewFileIsLockedWhileWrittenAndGoneAfter) {
       EXPECT_NE(::flock(other, LOCK_EX | LOCK_NB), 0);
       ::close(other);
       if (commit) {
-        EXPECT_EQ(writer.Close(), 0);
+        EXPECT_EQ(writer.Close().Number(), 0);
       }
     }
     EXPECT_EQ(Load("games.dta"), commit ? kNew : kOld);
@@ -486,12 +486,12 @@ TEST_F(FileWriterTest, InterruptedCallsAndALateCloseDoNotFailTheSave) {
     EXPECT_EQ(Load("games.dta"), kNew);
   }
   FileWriter writer;
-  ASSERT_EQ(writer.Open(PathOf("late.dta")), 0);
-  ASSERT_EQ(writer.Write(kNew), 0);
-  ASSERT_EQ(writer.Commit(), 0);
+  ASSERT_EQ(writer.Open(PathOf("late.dta")).Number(), 0);
+  ASSERT_EQ(writer.Write(kNew).Number(), 0);
+  ASSERT_EQ(writer.Commit().Number(), 0);
   ScopedSystemCalls scoped;
   scoped.Calls().close = CloseFailing;
-  EXPECT_EQ(writer.Close(), 0);
+  EXPECT_EQ(writer.Close().Number(), 0);
   EXPECT_EQ(Load("late.dta"), kNew);
 }
 

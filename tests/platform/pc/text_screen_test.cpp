@@ -108,7 +108,7 @@ TEST(ConsoleRules, ClearFillsThePageInTheCurrentColours) {
   screen.SetColours(14, 1);
   screen.Clear();
   EXPECT_EQ(screen.Cursor(), (platform::Position{1, 1}));
-  for (int row : {1, 25}) EXPECT_EQ(screen.At(0, row, 80), (platform::Cell{' ', 0x1E}));
+  for (int row : {1, 25}) EXPECT_EQ(screen.At({row, 80}, 0), (platform::Cell{' ', 0x1E}));
 }
 
 TEST(TextPages, WrittenAndShownPagesAreIndependent) {

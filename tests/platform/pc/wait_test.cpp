@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/pc/failure.h"
 #include "platform/pc/pc.h"
+#include "platform/pc/unwinding.h"
 #include "support/scripted_host.h"
 
 namespace platform {
@@ -129,6 +129,17 @@ TEST_F(OneWait, KeysTypedDuringADelayWaitForTheNextPollInTheirOrder) {
   EXPECT_EQ(pc_.keyboard.Poll(), "a");
   EXPECT_EQ(pc_.keyboard.Poll(), "b");
   EXPECT_EQ(pc_.keyboard.Poll(), "");
+}
+
+// As the PC's key buffer did, 15 keys typed ahead are kept and the rest lost.
+TEST_F(OneWait, KeysTypedAheadAreKeptUpToFifteen) {
+  std::vector<HostEvent> typed;
+  for (char key = 'a'; key <= 't'; ++key) typed.push_back(KeyEvent(std::string(1, key)));
+  host_.PressDuringOutput(typed);
+  Delay(500);
+  std::string kept;
+  for (std::string key = pc_.keyboard.Poll(); !key.empty(); key = pc_.keyboard.Poll()) kept += key;
+  EXPECT_EQ(kept, "abcdefghijklmno");
 }
 
 TEST_F(OneWait, AnAltKeyIsOneKeyToAReadAndEscThenTheKeyToALineEntry) {

@@ -27,6 +27,7 @@
 #include "platform/files/system_calls.h"
 #include "platform/pc/failure.h"
 #include "platform/pc/pc.h"
+#include "platform/pc/unwinding.h"
 #include "support/failure_of.h"
 #include "support/file_bytes.h"
 #include "support/scripted_host.h"
@@ -265,7 +266,7 @@ TEST_F(SpoolerTest, NoRunnableLpOnPathIsDeviceUnavailable) {
     SCOPED_TRACE(present ? "lp without execute permission" : "no lp");
     if (present) InstallLp(Lp::prints, fs::perms::owner_read | fs::perms::owner_write);
     UsePath(dir_.string());
-    EXPECT_EQ(FailureOf([] { StartSpoolerJob(); }), failure::kDeviceUnavailable);
+    EXPECT_EQ(FailureOf([] { StartSpoolerJob(); }), failure::kDeviceUnavailable.Number());
   }
 }
 

@@ -1,0 +1,16 @@
+#include "platform/files/system_name.h"
+
+#include "platform/pc/cp437.h"
+
+namespace platform {
+
+std::string SystemFileName(const std::string& cp437Name, const char* homeVariable,
+                           const std::function<std::string()>& recordHome) {
+  std::string name = cp437::ToUtf8(cp437Name);
+  if (!name.starts_with("~/")) return name;
+  std::string home = homeVariable != nullptr ? homeVariable : "";
+  if (home.empty() && recordHome) home = recordHome();
+  return home.empty() ? name : home + name.substr(1);
+}
+
+}  // namespace platform
