@@ -47,7 +47,7 @@ void EnterNumbers() {
       RunState.winningNumbers[static_cast<std::size_t>(++count)] = number;
     }
   }
-  RunState.winningNumbers[static_cast<std::size_t>(count + 1)].clear();
+  RunState.winningNumbers[static_cast<std::size_t>(count) + 1].clear();
 }
 
 void ShowNumbers() {

@@ -189,7 +189,8 @@ std::string FirstLineOf(std::string_view errors) {
 class WatchSet {
  public:
   explicit WatchSet(Descriptor set) : set_(std::move(set)) {}
-  // Returns 0 or the errno.
+  // Returns 0 or the errno. A descriptor and its event mask, in epoll's order.
+  // NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
   int Add(int fd, std::uint32_t events) {
     epoll_event event{};
     event.events = events;
@@ -374,6 +375,8 @@ struct Pipe {
 };
 
 // Ends a spawned lp that cannot be watched, and raises the errno's failure.
+// The process, then what went wrong: every caller passes an errno second.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 [[noreturn]] void KillAndRaise(pid_t lp, int error) {
   killpg(lp, SIGKILL);
   while (waitpid(lp, nullptr, 0) < 0 && errno == EINTR) {
