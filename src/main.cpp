@@ -51,8 +51,7 @@ platform::ProgramExit RunOn(platform::TerminalHost& host) {
 
 void PrintLastLine(const std::string& cp437Line) {
   if (cp437Line.empty()) return;
-  const std::string text = platform::LocaleIsUtf8() ? platform::cp437::ToUtf8(cp437Line)
-                                                    : platform::cp437::ToAscii(cp437Line);
+  const std::string text = platform::cp437::ToLocale(cp437Line);
   std::printf("%s\n", text.c_str());
   std::fflush(stdout);
 }

@@ -46,7 +46,7 @@ void WriteMatchLine(std::string_view game, const WinningFields& winning) {
 
 }  // namespace
 
-void CheckForWinners() {
+bool ListMatches() {
   ReadHeading();
   generate::OpenListing();
   WriteHeader();
@@ -55,7 +55,11 @@ void CheckForWinners() {
                                   .subspan(1, static_cast<std::size_t>(RunState.winningCount)));
   while (std::optional<std::string_view> game = NextGame()) WriteMatchLine(*game, winning);
   RunState.outputChannel.EndLine();
-  if (!generate::FinishListing()) return;
+  return generate::FinishListing();
+}
+
+void CheckForWinners() {
+  if (!ListMatches()) return;
   console::Locate(console::kMessageRow, 1);
   console::Print(console::CentreText("Press any key to return to opening menu."));
   console::PauseOutput();

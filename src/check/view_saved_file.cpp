@@ -7,14 +7,14 @@
 
 namespace check {
 
-namespace {
-
 void ListSavedGames() {
   ReadHeading();
   generate::OpenListing();
   while (std::optional<std::string_view> game = NextGame()) generate::WriteGameLine(*game);
   generate::FinishListing();
 }
+
+namespace {
 
 bool AskRepeat() {
   console::EndLine();

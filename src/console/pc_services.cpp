@@ -6,6 +6,10 @@ void LoadSoftKey(const std::string& text) {
   platform::ThePc().keyboard.LoadSoftKey(text);
 }
 
+bool KeyboardPresent() {
+  return platform::ThePc().host.HasKeyboard();
+}
+
 TimeOfDay TimeOfDayNow() {
   return platform::ThePc().host.Now();
 }

@@ -20,6 +20,8 @@ using platform::TimeOfDay;
 
 // Loads the F10 soft key with the start of `text`.
 void LoadSoftKey(const std::string& text);
+// False in a run with nobody at a keyboard.
+bool KeyboardPresent();
 // The time of day, read without a step boundary.
 TimeOfDay TimeOfDayNow();
 

@@ -9,6 +9,7 @@
 #include "console/message_row.h"
 #include "console/number_text.h"
 #include "console/pause_output.h"
+#include "console/pc_services.h"
 #include "console/run_state.h"
 
 namespace console {
@@ -23,33 +24,6 @@ constexpr std::size_t kMessageWidth = platform::TextScreen::kColumns - 1;
   PrintLine("***ERROR: Bad Setup parameters. Press any key to start again.");
   PauseOutput();
   throw RestartSignal{};
-}
-
-// What a failure to open, write or read a named file means, in plain words.
-std::string Reason(platform::FailureCode code) {
-  using namespace platform::failure;
-  switch (code.Number()) {
-    case kBadFileName.Number():
-      return "the name is empty";
-    case kFileNotFound.Number():
-      return "there is no such file";
-    case kPathNotFound.Number():
-      return "there is no such directory";
-    case kPermissionDenied.Number():
-      return "permission is denied";
-    case kPathFileAccess.Number():
-      return "it is not an ordinary file";
-    case kBadFileNameSyntax.Number():
-      return "the name is too long for the system";
-    case kDiskFull.Number():
-      return "there is no room left for it";
-    case kDeviceIoError.Number():
-      return "the disk reported an error";
-    case kTooManyFiles.Number():
-      return "too many files are open";
-    default:
-      return "the system refused it (error" + NumberText(static_cast<float>(code.Number())) + ")";
-  }
 }
 
 // The message on the bottom row, with a beep, over whatever stood there.
@@ -74,14 +48,14 @@ void SayFileNotFound() {
 }
 
 void SayCannotOpen(platform::FailureCode code) {
-  SayOnMessageRow(NamedMessage("Cannot open ", Reason(code), ". Select again."));
+  SayOnMessageRow(NamedMessage("Cannot open ", FailureReason(code), ". Select again."));
 }
 
 // A file overwritten in place that failed half-way may hold a mix of old
 // and new: the player must know.
 void SayCannotSave(platform::FailureCode code) {
   const bool damaged = RunState.outputChannel.SaveDamaged();
-  SayOnMessageRow(NamedMessage("Cannot save to ", Reason(code),
+  SayOnMessageRow(NamedMessage("Cannot save to ", FailureReason(code),
                                damaged ? ". It may be damaged." : ". Select again."));
 }
 
@@ -89,7 +63,7 @@ void SayCannotPrint(platform::FailureCode code) {
   using platform::failure::kDeviceUnavailable;
   SayOnMessageRow(code == kDeviceUnavailable
                       ? "Cannot print: no lp command can be run (Debian package cups-client)."
-                      : "Cannot print: " + Reason(code) + ".");
+                      : "Cannot print: " + FailureReason(code) + ".");
 }
 
 // lp says so when no default printer is set, and only then does choosing
@@ -153,7 +127,7 @@ void SayNotPrinted(const platform::Failure& failure) {
 // The disk refused the rest of the file: what was listed stays on the
 // screen until a key, and the dialogue is over.
 [[noreturn]] void SayCannotReadOn(platform::FailureCode code) {
-  SayOnMessageRow(NamedMessage("Cannot read ", Reason(code), ". Press any key."));
+  SayOnMessageRow(NamedMessage("Cannot read ", FailureReason(code), ". Press any key."));
   WaitForAnyKey();
   throw MenuSignal{};
 }
@@ -179,8 +153,39 @@ void SayListingLeftToSpooler() {
   WaitForAnyKey();
 }
 
+std::string FailureReason(platform::FailureCode code) {
+  using namespace platform::failure;
+  switch (code.Number()) {
+    case kBadFileName.Number():
+      return "the name is empty";
+    case kFileNotFound.Number():
+      return "there is no such file";
+    case kPathNotFound.Number():
+      return "there is no such directory";
+    case kPermissionDenied.Number():
+      return "permission is denied";
+    case kPathFileAccess.Number():
+      return "it is not an ordinary file";
+    case kBadFileNameSyntax.Number():
+      return "the name is too long for the system";
+    case kDiskFull.Number():
+      return "there is no room left for it";
+    case kDeviceIoError.Number():
+      return "the disk reported an error";
+    case kTooManyFiles.Number():
+      return "too many files are open";
+    default:
+      return "the system refused it (error" + NumberText(static_cast<float>(code.Number())) + ")";
+  }
+}
+
 void RecoverFromFailure(const platform::Failure& failure, FailureSite site) {
   using namespace platform::failure;
+  // Without a keyboard nobody can be asked again or press a key: the
+  // failure of a name or a device goes to whoever ran the program.
+  if (!KeyboardPresent() && site != FailureSite::pageStep && site != FailureSite::dialogue) {
+    throw UnansweredFailure{failure, site};
+  }
   // Counts too large for the odds are as impossible a game as a division by zero.
   if (failure.code == kDivisionByZero || failure.code == kOverflow) RestartWithSetupMessage();
   if (site == FailureSite::saveNameEntry) return SayCannotSave(failure.code);

@@ -3,6 +3,7 @@
 // own failures and hands them to it; every other site runs its attempt
 // through RunRecovering.
 
+#include <string>
 #include <utility>
 
 #include "console/console_writes.h"
@@ -30,6 +31,16 @@ enum class FailureSite {
 // said on row 25 and, after a key, left for the menu. Otherwise unwinds to
 // the menu, to a restart or out of the program.
 void RecoverFromFailure(const platform::Failure& failure, FailureSite site);
+
+// Where there is no keyboard, the failure of a name or a device is not
+// answered on the screen: the recovery unwinds with it instead.
+struct UnansweredFailure {
+  platform::Failure failure;
+  FailureSite site;
+};
+
+// What a failure to open, write or read a named file means, in plain words.
+std::string FailureReason(platform::FailureCode code);
 
 // After a break key during the wait for the printer, when the whole listing
 // had been handed to the spooler: row 25 says that it may still be printed,

@@ -33,13 +33,19 @@ void OpenPrinter() {
   RunState.outputChannel.OpenPrinter();
 }
 
-// False when the printer cannot be used: the page is cleared and row 25
-// says why, for the question to be asked again.
-bool OpenDevice() {
+// The screen, when the player asks for it.
+bool ChoseScreen() {
   console::Locate(10, 1);
   console::Print(console::CentreText("Output to <S>creen or <P>rinter?"));
   const std::string device = console::GetRawKeyAmong("SsPp");
-  if (device == "S" || device == "s") {
+  return device == "S" || device == "s";
+}
+
+// False when the printer cannot be used: the page is cleared and row 25
+// says why, for the question to be asked again. Without a keyboard there is
+// nobody to ask: the listing is printed.
+bool OpenDevice() {
+  if (console::KeyboardPresent() && ChoseScreen()) {
     OpenScreen();
     return true;
   }

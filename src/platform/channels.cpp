@@ -102,6 +102,8 @@ void OutputChannel::Write(std::string_view text) {
 void OutputChannel::EndLine() {
   if (ToConsole()) {
     ThePc().screen.EndLine(Scrolling::wholeScreen);
+  } else if (target_ && target_->device == Target::Device::printer) {
+    target_->job->EndLine();
   } else {
     Send("\r\n");
   }

@@ -1,5 +1,8 @@
 #include "platform/files/system_name.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include "platform/pc/cp437.h"
 
 namespace platform {
@@ -11,6 +14,11 @@ std::string SystemFileName(const std::string& cp437Name, const char* homeVariabl
   std::string home = homeVariable != nullptr ? homeVariable : "";
   if (home.empty() && recordHome) home = recordHome();
   return home.empty() ? name : home + name.substr(1);
+}
+
+std::string HomeFromUserRecord() {
+  const passwd* user = getpwuid(getuid());
+  return user != nullptr && user->pw_dir != nullptr ? user->pw_dir : "";
 }
 
 }  // namespace platform

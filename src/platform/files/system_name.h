@@ -14,4 +14,8 @@ namespace platform {
 std::string SystemFileName(const std::string& cp437Name, const char* homeVariable,
                            const std::function<std::string()>& recordHome = {});
 
+// The home directory in the user database's record of the user running
+// Tirvo; empty where there is none.
+std::string HomeFromUserRecord();
+
 }  // namespace platform

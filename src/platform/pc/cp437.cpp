@@ -1,5 +1,9 @@
 #include "platform/pc/cp437.h"
 
+#include <langinfo.h>
+
+#include <cstring>
+
 #include <array>
 #include <utility>
 
@@ -259,6 +263,14 @@ std::string ToUtf8(std::string_view text) {
   out.reserve(text.size());
   for (char c : text) AppendUtf8(out, ToUnicode(static_cast<std::uint8_t>(c)));
   return out;
+}
+
+bool LocaleIsUtf8() {
+  return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+}
+
+std::string ToLocale(std::string_view text) {
+  return LocaleIsUtf8() ? ToUtf8(text) : ToAscii(text);
 }
 
 std::string ToAscii(std::string_view text) {

@@ -49,4 +49,10 @@ std::string FromUtf8(std::string_view text);
 std::string ToUtf8(std::string_view text);
 std::string ToAscii(std::string_view text);
 
+// The locale's character set is UTF-8, so a terminal or a file can show Unicode.
+bool LocaleIsUtf8();
+// Glyph by glyph in the locale's character set: UTF-8, or else the ASCII
+// fallbacks.
+std::string ToLocale(std::string_view text);
+
 }  // namespace platform::cp437

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 
 #include "platform/pc/pc.h"
 
@@ -11,6 +12,14 @@ namespace {
 constexpr double kTicksPerSecond = 18.2;
 constexpr double kLongestTone = 65535;  // ticks: the PC's own limit
 }  // namespace
+
+TimeOfDay LocalTimeOfDay() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  tm local{};
+  localtime_r(&now.tv_sec, &local);
+  return {local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(now.tv_nsec / 10'000'000)};
+}
 
 int ToneMilliseconds(double ticks) {
   if (!(ticks > 0)) return 0;

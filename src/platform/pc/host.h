@@ -75,11 +75,16 @@ class Host {
   virtual std::string FileSystemName(const std::string& cp437Name) = 0;
   // A new job on the system's print spooler.
   virtual std::unique_ptr<PrintJob> StartPrintJob() = 0;
+  // False for a run with nobody at a keyboard: no question can be answered.
+  virtual bool HasKeyboard() const { return true; }
 
  protected:
   // Starts the sound of a tone and returns at once; it lasts `milliseconds`.
   virtual void StartSound(int hertz, double ticks, int milliseconds) = 0;
 };
+
+// The system clock's time of day, in the local time zone.
+TimeOfDay LocalTimeOfDay();
 
 // How long a tone of `ticks` clock ticks lasts.
 int ToneMilliseconds(double ticks);

@@ -15,6 +15,8 @@ class PrintJob {
   // listing for a while (it is then ended), is the failure of Finish, so
   // that the listing goes on to its end.
   virtual void Write(std::string_view bytes) = 0;
+  // A line's end as the printer takes it: a carriage return and a line feed.
+  virtual void EndLine() { Write("\r\n"); }
   // Ends the job's input and waits for the spooler: failure 25 when it
   // refuses the job, went away during it or does not finish in time, with
   // the spooler's own words as the failure's detail where it said any.

@@ -23,6 +23,7 @@
 #include <string>
 
 #include "platform/files/system_name.h"
+#include "platform/pc/cp437.h"
 #include "platform/pc/keyboard.h"
 #include "platform/printer/spooler.h"
 #include "platform/terminal/signal_watch.h"
@@ -42,11 +43,6 @@ constexpr auto kLookInterval = std::chrono::milliseconds(2);
 constexpr int kEscapeDelay = 25;
 
 // The home directory in the user's record; empty when it names none.
-std::string RecordHome() {
-  const passwd* user = getpwuid(getuid());
-  return user != nullptr && user->pw_dir != nullptr ? user->pw_dir : "";
-}
-
 bool IsLinuxConsole() {
   const char* term = std::getenv("TERM");
   return term != nullptr && std::strcmp(term, "linux") == 0;
@@ -68,7 +64,7 @@ bool ColourWanted() {
 // Outside UTF-8 the lines come from the terminal's line-drawing set, except
 // on the Linux console, which ignores the switch to it in its UTF-8 mode.
 Glyphs GlyphsForTerminal(bool linuxConsole) {
-  if (LocaleIsUtf8()) return Glyphs::unicode;
+  if (cp437::LocaleIsUtf8()) return Glyphs::unicode;
   return linuxConsole ? Glyphs::ascii : Glyphs::lineDrawing;
 }
 
@@ -148,10 +144,6 @@ class CursesHost final : public TerminalHost {
 };
 
 }  // namespace
-
-bool LocaleIsUtf8() {
-  return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-}
 
 std::unique_ptr<TerminalHost> TerminalHost::Open() {
   termios startModes{};
@@ -357,15 +349,11 @@ void CursesHost::StartSound(int hertz, double, int milliseconds) {
 }
 
 TimeOfDay CursesHost::Now() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  tm local{};
-  localtime_r(&now.tv_sec, &local);
-  return {local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(now.tv_nsec / 10'000'000)};
+  return LocalTimeOfDay();
 }
 
 std::string CursesHost::FileSystemName(const std::string& cp437Name) {
-  return SystemFileName(cp437Name, std::getenv("HOME"), RecordHome);
+  return SystemFileName(cp437Name, std::getenv("HOME"), HomeFromUserRecord);
 }
 
 std::unique_ptr<PrintJob> CursesHost::StartPrintJob() {

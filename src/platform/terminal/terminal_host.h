@@ -9,9 +9,6 @@
 
 namespace platform {
 
-// The locale's character set is UTF-8, so the terminal can show Unicode.
-bool LocaleIsUtf8();
-
 class TerminalHost : public Host {
  public:
   // Takes over the terminal on standard input and output (full screen, raw

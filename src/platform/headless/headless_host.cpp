@@ -1,0 +1,98 @@
+#include "platform/headless/headless_host.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/files/system_name.h"
+#include "platform/pc/cp437.h"
+#include "platform/pc/failure.h"
+#include "platform/printer/spooler.h"
+
+namespace platform {
+
+namespace {
+
+// The listing on standard output, written a buffer at a time. A write that
+// fails (a closed pipe, a full disk) is the failure of Finish, as a spooler
+// that went away is, with the system's own words as its detail.
+class StandardOutputJob final : public PrintJob {
+ public:
+  explicit StandardOutputJob(int fd) : fd_(fd) { buffer_.reserve(kBuffer); }
+
+  void Write(std::string_view bytes) override {
+    if (error_ != 0) return;
+    buffer_ += cp437::ToLocale(bytes);
+    if (buffer_.size() >= kBuffer) Flush();
+  }
+  void EndLine() override {
+    if (error_ == 0) buffer_ += '\n';
+  }
+  void Finish() override {
+    Flush();
+    if (error_ != 0) Raise(failure::kDeviceIoError, std::strerror(error_));
+  }
+  bool HandedOver() const override { return false; }
+
+ private:
+  static constexpr std::size_t kBuffer = std::size_t{64} * 1024;
+
+  void Flush() {
+    std::string_view rest = buffer_;
+    while (!rest.empty() && error_ == 0) {
+      const ssize_t written = ::write(fd_, rest.data(), rest.size());
+      if (written >= 0) {
+        rest.remove_prefix(static_cast<std::size_t>(written));
+      } else if (errno != EINTR) {
+        error_ = errno;
+      }
+    }
+    buffer_.clear();
+  }
+
+  int fd_;
+  int error_ = 0;
+  std::string buffer_;
+};
+
+}  // namespace
+
+HeadlessHost::HeadlessHost(int outputFd) : outputFd_(outputFd) {}
+
+HostEvent HeadlessHost::NextEvent(Deadline deadline, Watched watched) {
+  HostEvent event;
+  if (deadline == kNoDeadline && watched.fd < 0) {
+    event.kind = HostEvent::Kind::hangUp;
+    return event;
+  }
+  for (;;) {
+    const long long left = deadline == kNoDeadline ? -1 : deadline - SteadyMilliseconds();
+    if (deadline != kNoDeadline && left <= 0) return event;
+    pollfd fd{watched.fd, watched.events, 0};
+    const int timeout = left < 0 ? -1 : static_cast<int>(std::min<long long>(left, 60'000));
+    const int ready = poll(&fd, watched.fd < 0 ? 0 : 1, timeout);
+    if (ready > 0) {
+      event.kind = HostEvent::Kind::ready;
+      return event;
+    }
+  }
+}
+
+TimeOfDay HeadlessHost::Now() {
+  return LocalTimeOfDay();
+}
+
+std::string HeadlessHost::FileSystemName(const std::string& cp437Name) {
+  return SystemFileName(cp437Name, std::getenv("HOME"), HomeFromUserRecord);
+}
+
+std::unique_ptr<PrintJob> HeadlessHost::StartPrintJob() {
+  return std::make_unique<StandardOutputJob>(outputFd_);
+}
+
+}  // namespace platform
