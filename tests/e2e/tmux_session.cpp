@@ -118,6 +118,11 @@ void TmuxSession::Press(const testing_support::Keys& keys) {
   }
 }
 
+void TmuxSession::Paste(const std::string& text) {
+  Tmux({"set-buffer", "-b", "e2e", "--", text});
+  Tmux({"paste-buffer", "-p", "-b", "e2e", "-t", "e2e"});
+}
+
 void TmuxSession::Resize(int columns, int rows) {
   Tmux({"resize-window", "-t", "e2e", "-x", std::to_string(columns), "-y", std::to_string(rows)});
 }

@@ -40,6 +40,9 @@ class TmuxSession {
   void SendKeys(const std::vector<std::string>& keys);
   // A key script, its text sent literally.
   void Press(const testing_support::Keys& keys);
+  // Pastes `text` as tmux pastes a buffer: in the brackets of bracketed
+  // paste where the program has asked for them.
+  void Paste(const std::string& text);
   void Resize(int columns, int rows);
   // Kills the window's only pane, as closing a terminal does: Tirvo's
   // terminal hangs up and the tmux server ends, so nothing that asks tmux
