@@ -425,5 +425,23 @@ TEST_F(Limited, CtrlZSuspendsAndFgBringsBackTheScreenAndTheHalfTypedLine) {
   EXPECT_TRUE(Converse(session, {{{"Enter"}, kLowestQuestion}}));
 }
 
+// SIGSTOP cannot be caught: the shell takes the terminal and its own modes
+// while Tirvo stands still, and fg gives it back in them.
+TEST_F(Limited, AStopFromOutsideAndFgTakeTheTerminalBackAndRepaint) {
+  session.StartTirvoUnderAnInteractiveShell();
+  ASSERT_TRUE(session.WaitForText(kMainMenu)) << Dump(session.Screen());
+  ASSERT_TRUE(session.WaitUntilIdle());
+  const Rows menu = session.StyledScreen();
+
+  ASSERT_EQ(kill(session.TirvoPid(), SIGSTOP), 0) << std::strerror(errno);
+  ASSERT_TRUE(session.WaitForText("Stopped")) << Dump(session.Screen());
+  session.SendKeys({"fg", "Enter"});
+  EXPECT_TRUE(session.WaitUntil([&] { return session.StyledScreen() == menu; }))
+      << Dump(session.Screen());
+  EXPECT_EQ(session.PaneFormat("#{keypad_flag}"), "0");
+  // A single key acts at once: no Enter after it, no echo.
+  EXPECT_TRUE(Converse(session, {{{"g"}, kHighestQuestion}}));
+}
+
 }  // namespace
 }  // namespace e2e

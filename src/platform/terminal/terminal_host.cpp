@@ -166,6 +166,7 @@ class CursesHost final : public TerminalHost {
   void SetProgramModes();
   void TakeTerminalBack();
   void Suspend();
+  void Continued();
 
   SCREEN* terminal_;
   SignalWatch signals_;
@@ -276,6 +277,14 @@ void CursesHost::Suspend() {
   TakeTerminalBack();
 }
 
+// Stopped from outside, the program could not give the terminal back; the
+// shell took it all the same and set its own modes, so it is taken back as
+// after a suspension.
+void CursesHost::Continued() {
+  endwin();
+  TakeTerminalBack();
+}
+
 // The signal flags are read at every call; a look that comes too soon after
 // the last one does not ask the terminal.
 HostEvent CursesHost::NextEvent(Deadline deadline, Watched watched) {
@@ -286,6 +295,10 @@ HostEvent CursesHost::NextEvent(Deadline deadline, Watched watched) {
     if (signals_.TakeBreak()) return {HostEvent::Kind::breakKey, {}, 0, {}};
     if (signals_.TakeSuspension() || keys_.TakeSuspension()) {
       Suspend();
+      continue;
+    }
+    if (signals_.TakeContinuation()) {
+      Continued();
       continue;
     }
     if (std::optional<HostEvent> key = keys_.Next()) {
