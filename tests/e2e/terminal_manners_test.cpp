@@ -1,7 +1,8 @@
 // The manners of a full-screen terminal program: a window too small to show
-// the screen takes no keys but the one that leaves, NO_COLOR keeps the
-// terminal's colours, and outside UTF-8 lines come from the terminal's own
-// line-drawing set.
+// the screen takes no keys but the one that leaves, the size is the
+// window's whatever LINES and COLUMNS say, NO_COLOR keeps the terminal's
+// colours, and outside UTF-8 lines come from the terminal's own line-drawing
+// set.
 
 #include <gtest/gtest.h>
 
@@ -95,6 +96,37 @@ TEST(TirvoInASmallWindowLeaving, TheNamedKeyLeavesThroughTheFarewellWithStatus0)
     EXPECT_EQ(session.WaitForExitStatus(), 0);
     EXPECT_EQ(session.LastLineLeftInTheShell(), kGoodbye);
     ExpectTerminalRestored(session);
+  }
+}
+
+// LINES and COLUMNS left over from another window: the screen is drawn for
+// the real size, at start and after a resize.
+TEST(TirvoWithStaleLinesAndColumns, DrawsForTheWindowsOwnSize) {
+  const std::string top = "╔" + Repeat("═", 78) + "╗";
+  struct Case {
+    int columns, rows;
+    const char* lines;
+    const char* columnsVariable;
+  };
+  for (const Case& c : {Case{80, 25, "10", "40"}, Case{100, 30, "60", "200"}}) {
+    SCOPED_TRACE("LINES=" + std::string(c.lines) + " COLUMNS=" + c.columnsVariable + " in " +
+                 std::to_string(c.columns) + " x " + std::to_string(c.rows));
+    TmuxSession session;
+    session.Resize(c.columns, c.rows);
+    session.StartTirvo(
+        {std::string("LINES=") + c.lines, std::string("COLUMNS=") + c.columnsVariable});
+    const auto drawnAt = [&](int columns, int rows) {
+      return [&session, &top, columns, rows] {
+        const Rows screen = session.Screen();
+        const int row = (rows - 25) / 2;
+        return screen.size() == static_cast<std::size_t>(rows) &&
+               Columns(screen[static_cast<std::size_t>(row)], (columns - 80) / 2 + 1, 80) == top &&
+               HasRowWith(screen, kMenu);
+      };
+    };
+    EXPECT_TRUE(session.WaitUntil(drawnAt(c.columns, c.rows))) << Dump(session.Screen());
+    session.Resize(90, 27);
+    EXPECT_TRUE(session.WaitUntil(drawnAt(90, 27))) << Dump(session.Screen());
   }
 }
 

@@ -122,6 +122,15 @@ std::string MouseKeySequence() {
   return Capability("kmous");
 }
 
+// The terminal's own size for curses; resize_term() rather than resizeterm(),
+// which would report the change as one more resize.
+void FollowTheWindowSize() {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    resize_term(size.ws_row, size.ws_col);
+  }
+}
+
 // Writes all of `bytes`; gives up on a terminal that takes none.
 void WriteToTerminal(std::string_view bytes) {
   while (!bytes.empty()) {
@@ -165,6 +174,7 @@ class CursesHost final : public TerminalHost {
   void NoteWhetherOutputIsGone();
   void SetProgramModes();
   void TakeTerminalBack();
+  void Resized();
   void Suspend();
   void Continued();
 
@@ -189,6 +199,11 @@ bool LocaleIsUtf8() {
 std::unique_ptr<TerminalHost> TerminalHost::Open() {
   termios startModes{};
   tcgetattr(STDIN_FILENO, &startModes);
+  // The size is the terminal's own: LINES and COLUMNS left in the
+  // environment by another window would win over it, and terminfo's alone
+  // is the 80 x 24 of its entry.
+  use_env(FALSE);
+  use_tioctl(TRUE);
   SCREEN* terminal = newterm(nullptr, stdout, stdin);
   if (terminal == nullptr) return nullptr;
   // A terminal that cannot place its cursor (TERM=dumb) cannot show a page.
@@ -258,13 +273,18 @@ void CursesHost::SetProgramModes() {
 
 // After endwin(): the terminal as it is now, its size, all of the screen.
 void CursesHost::TakeTerminalBack() {
-  winsize size{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-    resizeterm(size.ws_row, size.ws_col);
-  }
+  FollowTheWindowSize();
   // The first refresh after endwin() restores the program's terminal modes.
   refresh();
   SetProgramModes();
+  display_.Resized();
+}
+
+// ncurses takes a new size from where it took the first one, and with the
+// environment left out that is not the terminal after a resize: the size is
+// asked for each time.
+void CursesHost::Resized() {
+  FollowTheWindowSize();
   display_.Resized();
 }
 
@@ -349,7 +369,7 @@ bool CursesHost::DueToAskTerminal() {
 // sequence ends there.
 void CursesHost::Took(Read read) {
   if (read.status == KEY_CODE_YES && read.key == KEY_RESIZE) {
-    display_.Resized();
+    Resized();
     return;
   }
   keys_.Take(read.status, read.key, SteadyMilliseconds());
@@ -371,7 +391,7 @@ std::optional<CursesHost::Read> CursesHost::ReadWithin(int milliseconds) {
     wint_t key = 0;
     const int status = wget_wch(stdscr, &key);
     if (status == KEY_CODE_YES && key == KEY_RESIZE) {
-      display_.Resized();
+      Resized();
     } else if (status != ERR) {
       return Read{status, key};
     } else if (SteadyMilliseconds() >= end) {
