@@ -107,9 +107,10 @@ std::string Capability(const char* name) {
 }
 
 // While the window cannot show the screen no key reaches the program, which
-// would act unseen; the key the notice names leaves through the farewell.
+// would act unseen; the key the notice names leaves through the farewell, and
+// a break key abandons what the program was doing, as with the window large.
 std::optional<HostEvent> Admitted(HostEvent event) {
-  if (!TerminalDisplay::TooSmall()) return event;
+  if (!TerminalDisplay::TooSmall() || event.kind == HostEvent::Kind::breakKey) return event;
   const bool leave =
       event.kind == HostEvent::Kind::key && !event.pasted && event.key.size() == 1 &&
       std::toupper(static_cast<unsigned char>(event.key[0])) == TerminalDisplay::kLeaveKey;
@@ -306,7 +307,10 @@ void CursesHost::Continued() {
 }
 
 // The signal flags are read at every call; a look that comes too soon after
-// the last one does not ask the terminal.
+// the last one does not ask the terminal. While the window is too small the
+// program stops at the call, whatever it asks for: it waits for the window,
+// a break key, the key that leaves or a signal, so that nothing goes by
+// unseen behind the notice.
 HostEvent CursesHost::NextEvent(Deadline deadline, Watched watched) {
   const bool look = watched.fd < 0 && SteadyMilliseconds() >= deadline;
   for (bool ask = !look || DueToAskTerminal();; ask = true) {
@@ -326,7 +330,8 @@ HostEvent CursesHost::NextEvent(Deadline deadline, Watched watched) {
       continue;
     }
     if (terminalGone_) return {HostEvent::Kind::hangUp, {}, 0, {}};
-    if (!ask) return {};
+    const bool held = TerminalDisplay::TooSmall();
+    if (!ask && !held) return {};
 
     wint_t key = 0;
     errno = 0;
@@ -342,14 +347,14 @@ HostEvent CursesHost::NextEvent(Deadline deadline, Watched watched) {
     }
     // Even a look that must not wait asks poll(), since a terminal that has
     // gone shows only there: a read finds no key then, as when none is typed.
-    switch (WaitForInput(deadline, watched)) {
+    switch (held ? WaitForInput(kNoDeadline, {}) : WaitForInput(deadline, watched)) {
       case Input::watchedReady:
         return {HostEvent::Kind::ready, {}, 0, {}};
       case Input::ended:
         terminalGone_ = true;
         break;
       case Input::none:
-        if (SteadyMilliseconds() >= deadline) return {};
+        if (!held && SteadyMilliseconds() >= deadline) return {};
         break;
       case Input::ready:
         break;
