@@ -101,6 +101,10 @@ void TmuxSession::StartTirvoUnderAnInteractiveShell() {
   Tmux({"send-keys", "-t", "e2e", "Enter"});
 }
 
+void TmuxSession::SetOption(const std::string& option, const std::string& value) {
+  Tmux({"set-option", "-w", "-t", "e2e", option, value});
+}
+
 void TmuxSession::SendKeys(const std::vector<std::string>& keys) {
   std::vector<std::string> arguments{"send-keys", "-t", "e2e"};
   arguments.insert(arguments.end(), keys.begin(), keys.end());

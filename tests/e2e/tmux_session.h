@@ -36,6 +36,8 @@ class TmuxSession {
   // An interactive bash with job control in the window, in which Tirvo is
   // started as a job of its own.
   void StartTirvoUnderAnInteractiveShell();
+  // A window option of tmux's, for the window Tirvo starts in next.
+  void SetOption(const std::string& option, const std::string& value);
   // Keys by tmux's names: "e", "C-c", "Enter".
   void SendKeys(const std::vector<std::string>& keys);
   // A key script, its text sent literally.

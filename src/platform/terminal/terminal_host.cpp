@@ -244,6 +244,12 @@ std::string CursesHost::LeaveFullScreenOutput() const {
 void CursesHost::Restore() {
   if (restored_) return;
   restored_ = true;
+  // A terminal without an alternate screen (GNU screen's default) keeps what
+  // was shown when the program leaves: the last line comes on a cleared one.
+  if (!terminalGone_) {
+    erase();
+    refresh();
+  }
   if (linuxConsole_) putp(kBellReset);
   endwin();
   signals_.Release();
