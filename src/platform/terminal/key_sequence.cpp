@@ -132,9 +132,11 @@ bool KeySequence::Take(int status, wint_t key) {
       Add(key);
       return true;
     case Stage::mouseReport:
-      // Any byte: the report's button and position, offset by 32.
+      // The report's button and position, each offset by 32: never a control
+      // code, so a report cut short cannot swallow an Esc or a Ctrl+C.
+      if (!IsCharacter(status) || key < 0x20) return false;
       if (--reportLeft_ == 0) stage_ = Stage::whole;
-      Add(IsCharacter(status) ? key : 0);
+      Add(key);
       return true;
     case Stage::whole:
       return false;

@@ -287,9 +287,8 @@ void CursesHost::TakeTerminalBack() {
   display_.Resized();
 }
 
-// ncurses takes a new size from where it took the first one, and with the
-// environment left out that is not the terminal after a resize: the size is
-// asked for each time.
+// With the environment left out, ncurses' own resize keeps the size it had
+// instead of asking the terminal; so the terminal is asked here each time.
 void CursesHost::Resized() {
   FollowTheWindowSize();
   display_.Resized();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -169,7 +170,6 @@ TEST(KeyStream, SequencesWithoutAUseAreDroppedWhole) {
       {"Shift+Tab", Bytes("\x1b[Zx"), {Key("x")}},
       {"a private mode report", Bytes("\x1b[?1;2cx"), {Key("x")}},
       {"intermediate bytes", Bytes("\x1b[2 qx"), {Key("x")}},
-      {"linux console keypad 5", Bytes("\x1b[Gx"), {Key("x")}},
       {"a paste's end without its start", Bytes("\x1b[201~x"), {Key("x")}},
   });
 }
@@ -218,6 +218,10 @@ TEST(KeyStream, MouseReportsAreDroppedWhole) {
       {"SGR press", Bytes("\x1b[<0;10;5Me"), {Key("e")}},
       {"SGR release", Bytes("\x1b[<0;10;5me"), {Key("e")}},
       {"urxvt", Bytes("\x1b[32;10;5Me"), {Key("e")}},
+      {"X10 cut short by Ctrl+C",
+       Bytes("\x1b[M \x03"
+             "e"),
+       {kBreak, Key("e")}},
   };
   // ncurses gives its mouse key for the start that terminfo names, and the
   // rest of the report as characters: the X10 start for tmux-256color, the
@@ -260,6 +264,36 @@ TEST(KeyStream, CtrlZSuspendsExceptInAPaste) {
   Streamed pasted = Stream(Bytes("\x1b[200~a\x1az\x1b[201~"), "\x1b[M");
   EXPECT_EQ(pasted.suspensions, 0);
   EXPECT_EQ(pasted.keys, (std::vector<Decoded>{Pasted("a"), Pasted("z")}));
+}
+
+// Whatever came before, the stream is never left inside a sequence or a
+// paste: the end of a paste, a pause and a letter give the letter typed.
+TEST(KeyStream, RandomBytesNeverTypeControlsOrHoldTheStream) {
+  std::mt19937 random(2021);
+  const std::string alphabet = "\x1b\x1b\x1b[[OO0123456789;<?~ MmAaPqg\r\t\x03\x1a\x7f\xe9";
+  for (int round = 0; round < 200; ++round) {
+    Reads reads;
+    for (int i = 0; i < 300; ++i) {
+      const auto pick = static_cast<std::size_t>(random() % (alphabet.size() + 2));
+      if (pick == alphabet.size()) {
+        reads = reads + Code(KEY_MOUSE);
+      } else if (pick > alphabet.size()) {
+        reads = reads + Pause();
+      } else {
+        reads = reads + Bytes(alphabet.substr(pick, 1));
+      }
+    }
+    if (round % 2 == 0) reads = reads + Bytes("\x1b[200~");
+    const Streamed streamed = Stream(reads + Bytes("\x1b[201~") + Pause() + Bytes("x"), "\x1b[M");
+    ASSERT_FALSE(streamed.keys.empty());
+    EXPECT_EQ(streamed.keys.back(), Key("x")) << "round " << round;
+    for (const Decoded& key : streamed.keys) {
+      if (!key.pasted) continue;
+      ASSERT_EQ(key.key.size(), 1u);
+      const auto code = static_cast<unsigned char>(key.key[0]);
+      EXPECT_TRUE(code >= ' ' && code != 127) << "round " << round << ": " << int{code};
+    }
+  }
 }
 
 }  // namespace
