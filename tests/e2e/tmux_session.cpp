@@ -101,6 +101,10 @@ void TmuxSession::StartTirvoUnderAnInteractiveShell() {
   Tmux({"send-keys", "-t", "e2e", "Enter"});
 }
 
+void TmuxSession::SetOption(const std::string& option, const std::string& value) {
+  Tmux({"set-option", "-w", "-t", "e2e", option, value});
+}
+
 void TmuxSession::SendKeys(const std::vector<std::string>& keys) {
   std::vector<std::string> arguments{"send-keys", "-t", "e2e"};
   arguments.insert(arguments.end(), keys.begin(), keys.end());
@@ -116,6 +120,11 @@ void TmuxSession::Press(const testing_support::Keys& keys) {
       Tmux({"send-keys", "-t", "e2e", "-l", std::get<std::string>(key)});
     }
   }
+}
+
+void TmuxSession::Paste(const std::string& text) {
+  Tmux({"set-buffer", "-b", "e2e", "--", text});
+  Tmux({"paste-buffer", "-p", "-b", "e2e", "-t", "e2e"});
 }
 
 void TmuxSession::Resize(int columns, int rows) {

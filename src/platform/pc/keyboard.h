@@ -42,10 +42,11 @@ class Keyboard {
   // BreakSignal, a request to leave with FarewellRequest, a terminating
   // signal with ProgramExit; a key kept at an earlier step boundary is
   // handed out first, without asking. A read that is not a line entry's
-  // drops what F10 had left to type.
+  // drops what F10 had left to type, and every pasted character.
   std::string Poll();
   std::string Wait();
-  // A wait for a line entry: F10 types its loaded text, one key at a time.
+  // A wait for a line entry: F10 types its loaded text, one key at a time;
+  // pasted characters are typed too.
   std::string WaitForEntry();
 
   // A step boundary inside a long computation: a break key or a signal
@@ -65,6 +66,7 @@ class Keyboard {
 
  private:
   HostEvent Take(Deadline deadline);
+  HostEvent TakeTyped(Deadline deadline);
   void Keep(HostEvent event);
   // A key, a ready descriptor or the deadline from the host; unwinds for a
   // break key, a signal and the terminal's hang-up.

@@ -133,8 +133,8 @@ class TypedLine {
   std::size_t cursor_ = 0;
 };
 
-// What an extended key does to the line: Ins and the keys that do not edit
-// are dropped.
+// What an extended key does to the line: Ins, the Alt keys and the keys that
+// do not edit are dropped.
 void Edit(TypedLine& line, unsigned char scanCode) {
   switch (scanCode) {
     case keys::kScanLeft:

@@ -19,6 +19,17 @@ HostEvent Key(std::string key) {
 std::optional<HostEvent> EventForFunctionKey(wint_t key) {
   if (key == KEY_ENTER) return Key(std::string(1, keys::kEnter));
   if (key == KEY_BACKSPACE) return Key(std::string(1, keys::kBackspace));
+  // The keypad's corners and centre, as terminfo names them where the keypad
+  // is in application mode: the digits they carry.
+  struct KeypadKey {
+    int key;
+    char digit;
+  };
+  static constexpr std::array<KeypadKey, 5> kKeypad{
+      {{KEY_A1, '7'}, {KEY_A3, '9'}, {KEY_B2, '5'}, {KEY_C1, '1'}, {KEY_C3, '3'}}};
+  for (const KeypadKey& entry : kKeypad) {
+    if (key == static_cast<wint_t>(entry.key)) return Key(std::string(1, entry.digit));
+  }
   if (key >= static_cast<wint_t>(KEY_F(1)) && key <= static_cast<wint_t>(KEY_F(10))) {
     return Key(keys::Extended(static_cast<unsigned char>(keys::kScanF1 + (key - KEY_F(1)))));
   }
@@ -75,26 +86,6 @@ std::optional<HostEvent> EventForCharacter(wint_t character) {
 
 }  // namespace
 
-void DefineMissingKeys() {
-  struct Sequence {
-    const char* text;
-    int key;
-  };
-  static constexpr std::array<Sequence, 8> kSequences{{
-      {"\033[1~", KEY_HOME},
-      {"\033[7~", KEY_HOME},
-      {"\033[H", KEY_HOME},
-      {"\033OH", KEY_HOME},
-      {"\033[4~", KEY_END},
-      {"\033[8~", KEY_END},
-      {"\033[F", KEY_END},
-      {"\033OF", KEY_END},
-  }};
-  for (const Sequence& sequence : kSequences) {
-    if (key_defined(sequence.text) == 0) define_key(sequence.text, sequence.key);
-  }
-}
-
 std::optional<HostEvent> DecodeKey(int status, wint_t key) {
   return status == KEY_CODE_YES ? EventForFunctionKey(key) : EventForCharacter(key);
 }
@@ -141,7 +132,7 @@ std::vector<HostEvent> PairWithEscape(const std::optional<HostEvent>& next) {
   if (!next) return {escape};
   if (next->kind == HostEvent::Kind::key) {
     if (std::optional<std::string> alt = AltKey(next->key)) {
-      return {{HostEvent::Kind::key, std::move(*alt), 0, next->key}};
+      return {Key(std::move(*alt))};
     }
   }
   return {escape, *next};

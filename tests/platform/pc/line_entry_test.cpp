@@ -341,6 +341,23 @@ TEST(LineEntry, TheLongestLineRefusesInsertsToo) {
   EXPECT_EQ(texts[0], std::string("x").append(254, '7'));
 }
 
+// Alt+5, Alt+G and Alt+F10 change nothing; pasted text is typed.
+TEST(LineEntry, AltKeysAreDroppedAndPastedTextIsTyped) {
+  std::vector<std::string> texts;
+  Session session = Start(TextDialogue(texts));
+  session.Press({"g", "123"});
+  const platform::HostEvent pasted[] = {{platform::HostEvent::Kind::key, "4", 0, true},
+                                        {platform::HostEvent::Kind::key, " ", 0, true},
+                                        {platform::HostEvent::Kind::key, "y", 0, true}};
+  session.Press({testing_support::ExtendedKey(124), testing_support::ExtendedKey(34),
+                 testing_support::ExtendedKey(113), pasted[0], pasted[1], pasted[2]});
+  ExpectRows(session, 1, R"(
+1234 y^                                                                         |
+)");
+  session.Press({Enter, "end", Enter});
+  EXPECT_EQ(texts[0], "1234 y");
+}
+
 TEST(LineEntry, TheStayingFormEndsRightAfterAnEditedLine) {
   std::vector<float> numbers;
   Session session = Start(NumberDialogue(numbers));
