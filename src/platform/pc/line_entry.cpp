@@ -168,6 +168,12 @@ std::optional<std::string> TypeLine(bool cancellable) {
   TypedLine line(pc.screen);
   for (;;) {
     const std::string key = pc.keyboard.WaitForEntry();
+    // What is shown is what is used: nothing of such a character is dropped
+    // silently.
+    if (key == keys::Extended(keys::kScanUnholdable)) {
+      pc.host.Beep();
+      continue;
+    }
     if (keys::IsExtended(key)) {
       Edit(line, static_cast<unsigned char>(key[1]));
       continue;
