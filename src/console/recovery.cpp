@@ -117,12 +117,16 @@ void SayNotPrinted(const platform::Failure& failure) {
   Locate(cursor.row, cursor.column);
 }
 
-// The disk refused the rest of the file: what was listed stays on the
-// screen until a key, and the dialogue is over.
-[[noreturn]] void SayCannotReadOn(int code) {
-  SayOnMessageRow(NamedMessage("Cannot read ", Reason(code), ". Press any key."));
+// What stands on the screen stays until a key, and the dialogue is over.
+[[noreturn]] void SayThenLeaveForTheMenu(const std::string& message) {
+  SayOnMessageRow(message);
   GetKey();
   throw MenuSignal{};
+}
+
+// The disk refused the rest of the file.
+[[noreturn]] void SayCannotReadOn(int code) {
+  SayThenLeaveForTheMenu(NamedMessage("Cannot read ", Reason(code), ". Press any key."));
 }
 
 [[noreturn]] void LeaveUntrapped(const platform::Failure& failure) {
@@ -137,6 +141,12 @@ void SayNotPrinted(const platform::Failure& failure) {
 }
 
 }  // namespace
+
+void LeaveUnfinishedFile() {
+  static constexpr std::string_view kEnding = " was not saved completely.";
+  SayThenLeaveForTheMenu(ShortenedFromLeft(RunState.fileName, kMessageWidth - kEnding.size()) +
+                         std::string(kEnding));
+}
 
 void RecoverFromFailure(const platform::Failure& failure, FailureSite site) {
   using namespace platform::failure;

@@ -27,6 +27,10 @@ enum class FailureSite {
 // the menu, to a restart or out of the program.
 void RecoverFromFailure(const platform::Failure& failure, FailureSite site);
 
+// A saved file whose first line is blank was being written in place when its
+// save stopped: said on row 25 for RunState.fileName; after a key, the menu.
+[[noreturn]] void LeaveUnfinishedFile();
+
 // Unwinds to the main menu (failure 52).
 struct MenuSignal {};
 // Unwinds to a fresh start-up (failure 11).
