@@ -47,6 +47,10 @@ std::string Reason(int code) {
       return "the disk reported an error";
     case kTooManyFiles:
       return "too many files are open";
+    case kWriteProtected:
+      return "it is write-protected";
+    case kOutOfMemory:
+      return "there is not enough memory";
     default:
       return "the system refused it (error" + NumberText(static_cast<float>(code)) + ")";
   }

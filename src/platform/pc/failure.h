@@ -40,6 +40,7 @@ inline constexpr int kUntrappedStatus = 1;
 namespace failure {
 inline constexpr int kIllegalFunctionCall = 5;
 inline constexpr int kOverflow = 6;
+inline constexpr int kOutOfMemory = 7;
 inline constexpr int kDivisionByZero = 11;
 inline constexpr int kDeviceFault = 25;
 inline constexpr int kBadFileName = 52;
@@ -50,6 +51,9 @@ inline constexpr int kBadFileNameSyntax = 64;
 inline constexpr int kTooManyFiles = 67;
 inline constexpr int kDeviceUnavailable = 68;
 inline constexpr int kPermissionDenied = 70;
+// A file that no one may write, refused even where the system would let
+// this process write it (root).
+inline constexpr int kWriteProtected = 72;
 inline constexpr int kPathFileAccess = 75;
 inline constexpr int kPathNotFound = 76;
 }  // namespace failure
