@@ -117,7 +117,10 @@ int FailingCreate(int directory, const char* name, int flags, mode_t mode) {
 int FailingReserve(int, off_t, off_t) {
   return errno = failWith, -1;
 }
-ssize_t FailingPwrite(int, const void*, std::size_t, off_t) {
+int pwritesLeft = 0;
+// Writes the first `pwritesLeft` pieces, then fails.
+ssize_t PwriteFailingLater(int fd, const void* bytes, std::size_t count, off_t offset) {
+  if (pwritesLeft-- > 0) return ::pwrite(fd, bytes, count, offset);
   return errno = failWith, -1;
 }
 
@@ -179,23 +182,36 @@ TEST(SaveFaults, AFailingSaveIsSaidAndTheNameAskedAgainTheOldFileKept) {
 }
 
 // Only an error in the middle of overwriting a file in place can leave it
-// part new, part old; the message says so.
+// part new, part old; the message says so. An error before its first byte
+// changed leaves it as it was, and says nothing of damage.
 TEST(SaveFaults, AFileOverwrittenInPlaceThatFailedHalfWayIsSaidToBeDamaged) {
-  Session session;
-  const std::string games = GenerateAndSaveOnce(session);
-  std::ofstream(session.Directory() / "old.dta", std::ios::binary) << kOldFile;
-  fs::create_hard_link(session.Directory() / "old.dta", session.Directory() / "link");
-  session.Host().TakeSounds();
-  {
-    platform::ScopedSystemCalls scoped;
-    failWith = EIO;
-    scoped.Calls().pwrite = FailingPwrite;
-    session.Press({"sold.dta", Enter});
+  struct Case {
+    int written;  // pieces written before the error
+    std::string message;
+  };
+  const Case cases[] = {
+      {1, "Cannot save to old.dta: the disk reported an error. It may be damaged."},
+      {0, "Cannot save to old.dta: the disk reported an error. Select again."},
+  };
+  for (const Case& c : cases) {
+    Session session;
+    const std::string games = GenerateAndSaveOnce(session);
+    std::ofstream(session.Directory() / "old.dta", std::ios::binary) << kOldFile;
+    fs::create_hard_link(session.Directory() / "old.dta", session.Directory() / "link");
+    session.Host().TakeSounds();
+    {
+      platform::ScopedSystemCalls scoped;
+      failWith = EIO;
+      pwritesLeft = c.written;
+      scoped.Calls().pwrite = PwriteFailingLater;
+      session.Press({"sold.dta", Enter});
+    }
+    ExpectAskedAgain(session, c.message, c.message);
+    if (c.written == 0) {
+      EXPECT_EQ(ReadFileBytes(session.Directory() / "old.dta"), kOldFile);
+    }
+    ExpectAGoodNameSaves(session, games, c.message, c.message);
   }
-  const std::string message =
-      "Cannot save to old.dta: the disk reported an error. It may be damaged.";
-  ExpectAskedAgain(session, message, "damaged");
-  ExpectAGoodNameSaves(session, games, message, "damaged");
 }
 
 TEST(SaveFaults, NamesThatCannotHoldASaveAreSaidAndAskedAgain) {

@@ -5,11 +5,19 @@
 // cannot be replaced without losing something (other hard links, an owner or
 // ACL the new file cannot be given, a directory where nothing can be created
 // or renamed) it is overwritten where it stands, its room reserved first so
-// that running out of space, quota or size limit leaves the old bytes.
+// that running out of space, quota or size limit leaves the old bytes, and
+// its first line written last: emptied and synced first, then the rest (and
+// a blank line over what is left of the old content), then the first line,
+// then the cut to length, each synced, so that a save killed at any point
+// leaves a file whose first line is empty until the whole content is there.
+// A save holds flock(LOCK_EX) on the file it replaces or writes from before
+// its first change to after its last sync, so that saves of one file take
+// turns.
 
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -30,8 +38,11 @@ class FileWriter {
 
   // `path` is the operating system's name; a symbolic link is followed to
   // the file it names where the rule for protected links allows it (else
-  // 70). Every descriptor the save needs is open when this succeeds.
-  int Open(const std::string& path);
+  // 70). Every descriptor the save needs is open when this succeeds. While
+  // another save holds the file this waits through the PC's one wait, a
+  // break key unwinding it; `onLongWait` is called once the wait has lasted
+  // a second.
+  int Open(const std::string& path, const std::function<void()>& onLongWait = {});
   // Held until the commit; a failure may show here or at the next Commit.
   int Write(std::string_view bytes);
   // Everything written so far is stored under the name.
@@ -42,12 +53,14 @@ class FileWriter {
   // After a successful commit: false when the file was replaced but the
   // directory could not be synced, so the new name may not yet be on disk.
   bool Durable() const { return durable_; }
-  // After a failed commit: true when the file was being overwritten in place
-  // and may now hold part of the new data over the old.
+  // After a failed commit: true when the file was being overwritten in place,
+  // a byte of it had changed, and it may now hold part of the new data over
+  // the old.
   bool Damaged() const { return damaged_; }
 
  private:
-  int OpenOld(const struct stat& walked);
+  int OpenOld(const struct stat& walked, bool& swapped);
+  int LockOld(const std::function<void()>& onLongWait);
   int OpenForReplacing(const struct stat& old);
   int CreateNew();
   int CreateNamed();
@@ -57,6 +70,9 @@ class FileWriter {
   int NameNew();
   int ReplaceOld();
   int WriteInPlace();
+  int WriteAt(std::string_view bytes, off_t at);
+  int WriteBlankLine(off_t at, off_t length);
+  int SyncOld();
   int Damaging(int error);
   mode_t NewFileMode() const;
   void DiscardNew();
@@ -74,6 +90,8 @@ class FileWriter {
   bool uncommitted_ = true;  // written to since the last commit (or never committed)
   bool durable_ = true;
   bool damaged_ = false;
+  bool changed_ = false;  // a byte of the old file may have changed
+  off_t oldSize_ = 0;     // its size before a write in place
 };
 
 }  // namespace platform

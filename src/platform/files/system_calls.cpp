@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/statfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -23,6 +24,7 @@ SystemCalls& TheSystemCalls() {
       [](int fd) { return ::fsync(fd); },
       [](int fd) { return ::close(fd); },
       [](int fd, struct stat* status) { return ::fstat(fd, status); },
+      [](int fd, struct statfs* status) { return ::fstatfs(fd, status); },
       [](int directory, const char* name, char* target, std::size_t size) {
         return ::readlinkat(directory, name, target, size);
       },
