@@ -224,7 +224,10 @@ int FileWriter::LockOld(const std::function<void()>& onLongWait) {
   const Deadline sayWaiting = DeadlineIn(kLongWait);
   bool said = false;
   for (;;) {
-    if (Retried([&] { return Calls().flock(old_.Get(), LOCK_EX | LOCK_NB); }) == 0) return 0;
+    if (Retried([&] { return Calls().flock(old_.Get(), LOCK_EX | LOCK_NB); }) == 0) {
+      locked_ = true;
+      return 0;
+    }
     if (errno != EWOULDBLOCK) return CodeFor(errno);
     if (!said && onLongWait && DeadlineIn(0) >= sayWaiting) {
       said = true;
@@ -369,8 +372,10 @@ int FileWriter::ReplaceOld() {
   }
   newName_.clear();
   replaced_ = true;
-  // The saved file is no leftover, whatever its name.
+  // The saved file is no leftover, whatever its name, and the next save of
+  // it may have it now.
   ::fremovexattr(new_.Get(), kMarkName);
+  Calls().flock(new_.Get(), LOCK_UN);
   // The save is complete; only whether the new name is on disk yet may be in
   // doubt. Some file systems cannot sync a directory at all.
   durable_ = syncable_ &&
@@ -390,6 +395,9 @@ int FileWriter::ReplaceOld() {
 // file whose first line is empty. Only an error of the disk from the first
 // byte written on can leave a mix.
 int FileWriter::WriteInPlace() {
+  if (!locked_) {
+    if (int code = LockOld({})) return code;
+  }
   const int fd = old_.Get();
   const auto size = static_cast<off_t>(content_.size());
   struct stat before {};
@@ -425,7 +433,11 @@ int FileWriter::WriteInPlace() {
     if (int code = SyncOld()) return code;
   }
   if (Retried([&] { return Calls().ftruncate(fd, size); }) != 0) return Damaging(errno);
-  return SyncOld();
+  if (int code = SyncOld()) return code;
+  // Complete: the next save of the file may have it now.
+  Calls().flock(fd, LOCK_UN);
+  locked_ = false;
+  return 0;
 }
 
 int FileWriter::WriteAt(std::string_view bytes, off_t at) {

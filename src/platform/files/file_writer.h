@@ -12,7 +12,7 @@
 // leaves a file whose first line is empty until the whole content is there.
 // A save holds flock(LOCK_EX) on the file it replaces or writes from before
 // its first change to after its last sync, so that saves of one file take
-// turns.
+// turns; a commit lets it go.
 
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -81,6 +81,7 @@ class FileWriter {
   bool syncable_ = false;
   std::string name_;         // the file's name in directory_
   Descriptor old_;           // the existing file, opened for writing
+  bool locked_ = false;      // old_ holds the lock
   Descriptor new_;           // the replacement being written
   std::string newName_;      // its name, once it has one
   bool inPlace_ = false;     // old_ is overwritten instead of replaced

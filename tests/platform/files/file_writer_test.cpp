@@ -567,6 +567,31 @@ TEST_F(FileWriterTest, ConcurrentSavesOfAHardLinkedFileTakeTurns) {
   EXPECT_EQ(mixed, 0);
 }
 
+// The lock is the file's while it is written, and free once the save is
+// committed, though the channel may stay open long after.
+TEST_F(FileWriterTest, ASaveHoldsTheFileUntilItsCommitOnly) {
+  const auto lockable = [&] {
+    const int other = ::open(PathOf("games.dta").c_str(), O_RDONLY | O_CLOEXEC);
+    const bool free = ::flock(other, LOCK_EX | LOCK_NB) == 0;
+    ::close(other);
+    return free;
+  };
+  for (bool linked : {false, true}) {
+    SCOPED_TRACE(linked ? "in place" : "replaced");
+    fs::remove_all(directory_);
+    fs::create_directory(directory_);
+    Store("games.dta", kOld);
+    if (linked) fs::create_hard_link(PathOf("games.dta"), PathOf("other.dta"));
+    FileWriter writer;
+    ASSERT_EQ(writer.Open(PathOf("games.dta")), 0);
+    ASSERT_EQ(writer.Write(kNew), 0);
+    EXPECT_FALSE(lockable());
+    ASSERT_EQ(writer.Commit(), 0);
+    EXPECT_TRUE(lockable());
+    EXPECT_EQ(Load("games.dta"), kNew);
+  }
+}
+
 int lockedSignal = -1;   // the rename save says here that it holds the lock
 int waitingSignal = -1;  // the save in place says here that it waits
 int waitingHeard = -1;   // where the rename save hears that
@@ -680,6 +705,19 @@ TEST_F(FileWriterTest, ASymbolicLinkIsFollowedOnlyWhereTheProtectedLinksRuleAllo
     fs::remove_all(PathOf("shared"));
     fs::remove(PathOf("made.dta"));
   }
+}
+
+// The kernel's files are no files to save to, whoever asks: nothing of them
+// is opened for writing, and a refusal says nothing of damage.
+TEST_F(FileWriterTest, AFileOfAPseudoFileSystemIsRefusedUntouched) {
+  const std::string before = testing_support::ReadFileBytes("/proc/self/comm");
+  for (const char* path : {"/proc/self/status", "/proc/self/comm", "/proc/self/new.dta"}) {
+    SCOPED_TRACE(path);
+    const Outcome outcome = Save(path, kNew);
+    EXPECT_EQ(outcome.code, 75);
+    EXPECT_FALSE(outcome.damaged);
+  }
+  EXPECT_EQ(testing_support::ReadFileBytes("/proc/self/comm"), before);
 }
 
 // A plain user in a shared sticky directory may write another's file that
