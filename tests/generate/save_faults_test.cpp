@@ -2,7 +2,10 @@
 // previous file of that name.
 
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -16,12 +19,14 @@
 
 #include "console/centre_text.h"
 #include "platform/files/system_calls.h"
+#include "platform/pc/pc.h"
 #include "support/file_bytes.h"
 #include "support/session.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::Break;
 using testing_support::Enter;
 using testing_support::Esc;
 using testing_support::ExpectRows;
@@ -114,6 +119,14 @@ int FailingCreate(int directory, const char* name, int flags, mode_t mode) {
   return ::openat(directory, name, flags, mode);
 }
 
+// The kernel's own files: a type of pseudo file system, as some systems
+// give it, sign-extended.
+int OnAPseudoFileSystem(int fd, struct statfs* status) {
+  const int result = ::fstatfs(fd, status);
+  status->f_type = static_cast<__fsword_t>(static_cast<std::int32_t>(failWith));
+  return result;
+}
+
 int FailingReserve(int, off_t, off_t) {
   return errno = failWith, -1;
 }
@@ -156,6 +169,14 @@ TEST(SaveFaults, AFailingSaveIsSaidAndTheNameAskedAgainTheOldFileKept) {
       {"in place, disk full",
        [](platform::SystemCalls& calls) { calls.fallocate = FailingReserve; }, ENOSPC,
        "there is no room left for it", true},
+      {"no memory", [](platform::SystemCalls& calls) { calls.openat = FailingCreate; }, ENOMEM,
+       "there is not enough memory"},
+      {"a file of the kernel's",
+       [](platform::SystemCalls& calls) { calls.fstatfs = OnAPseudoFileSystem; },
+       static_cast<int>(PROC_SUPER_MAGIC), "it is not an ordinary file"},
+      {"a file of the firmware's, its type above 2^31",
+       [](platform::SystemCalls& calls) { calls.fstatfs = OnAPseudoFileSystem; },
+       static_cast<int>(EFIVARFS_MAGIC), "it is not an ordinary file"},
   };
   for (const Case& c : cases) {
     Session session;
@@ -237,6 +258,13 @@ TEST(SaveFaults, NamesThatCannotHoldASaveAreSaidAndAskedAgain) {
            "again."},
       {"~/x.dta", [](const fs::path&) {},
        "Cannot save to ~/x.dta: there is no such directory. Select again."},
+      // A name ending in "/" or "/." names a directory, whatever stands there.
+      {"other.dta/.", [](const fs::path& at) { std::ofstream(at.parent_path()) << kOldFile; },
+       "Cannot save to other.dta/.: it is not an ordinary file. Select again."},
+      {"other.dta/", [](const fs::path& at) { std::ofstream(at.parent_path()) << kOldFile; },
+       "Cannot save to other.dta/: it is not an ordinary file. Select again."},
+      {"missing/.", [](const fs::path&) {},
+       "Cannot save to missing/.: it is not an ordinary file. Select again."},
   };
   for (const Case& c : cases) {
     Session session;
@@ -248,8 +276,31 @@ TEST(SaveFaults, NamesThatCannotHoldASaveAreSaidAndAskedAgain) {
     EXPECT_LE(c.message.size(), 79u) << c.name;
     EXPECT_FALSE(HasTemporaryFiles(session.Directory())) << c.name;
     EXPECT_FALSE(fs::exists(session.Directory() / "nodir")) << c.name;
+    EXPECT_FALSE(fs::exists(session.Directory() / "missing")) << c.name;
+    if (c.name.rfind("other.dta", 0) == 0) {
+      EXPECT_EQ(ReadFileBytes(session.Directory() / "other.dta"), kOldFile) << c.name;
+    }
     ExpectAGoodNameSaves(session, games, c.message, c.name);
   }
+}
+
+// Root could write a file that no one may write, and would change it
+// unasked: it is refused, as it is for everyone else (who is told that
+// permission is denied, see the end-to-end tests).
+TEST(SaveFaults, AWriteProtectedFileIsRefusedEvenToRoot) {
+  if (geteuid() != 0) GTEST_SKIP() << "a plain user is refused by the system itself";
+  Session session;
+  const std::string games = GenerateAndSaveOnce(session);
+  const fs::path file = session.Directory() / "old.dta";
+  std::ofstream(file, std::ios::binary) << kOldFile;
+  ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+  session.Host().TakeSounds();
+  session.Press({"sold.dta", Enter});
+  const std::string message = "Cannot save to old.dta: it is write-protected. Select again.";
+  ExpectAskedAgain(session, message, "0444");
+  EXPECT_EQ(ReadFileBytes(file), kOldFile);
+  EXPECT_FALSE(HasTemporaryFiles(session.Directory()));
+  ExpectAGoodNameSaves(session, games, message, "0444");
 }
 
 TEST(SaveFaults, AReadOnlyDirectoryRefusesTheSave) {
@@ -350,6 +401,67 @@ second.dta was replaced but may not yet be on the disk. Press any key.          
   ExpectRows(session, 25, R"(
           <M>ore games    <R>epeat output    <S>ave to disk    <Q>uit           |
 )");
+}
+
+// Another save holding the file: the save waits through the one wait, and
+// says so on the bottom row only once the wait has lasted a second.
+ino_t heldFile = 0;
+int busyLeft = 0;
+std::vector<std::string> rowsWhileWaiting;
+int FlockHeldElsewhere(int fd, int operation) {
+  struct stat status {};
+  if (::fstat(fd, &status) == 0 && status.st_ino == heldFile && busyLeft > 0) {
+    --busyLeft;
+    const platform::TextScreen& screen = platform::ThePc().screen;
+    rowsWhileWaiting.push_back(screen.RowText(screen.ShownPage(), 25));
+    return errno = EWOULDBLOCK, -1;
+  }
+  return ::flock(fd, operation);
+}
+
+TEST(SaveGames, ASaveWaitsForAnotherSaveOfTheFile) {
+  Session session;
+  const std::string games = GenerateAndSaveOnce(session);
+  const fs::path file = session.Directory() / "old.dta";
+  std::ofstream(file, std::ios::binary) << kOldFile;
+  struct stat status {};
+  ASSERT_EQ(stat(file.c_str(), &status), 0);
+  heldFile = status.st_ino;
+  busyLeft = 60;  // a few seconds of the scripted clock
+  rowsWhileWaiting.clear();
+  {
+    platform::ScopedSystemCalls scoped;
+    scoped.Calls().flock = FlockHeldElsewhere;
+    session.Press({"sold.dta", Enter});
+  }
+  ASSERT_EQ(rowsWhileWaiting.size(), 60u);
+  const std::string waiting = "Waiting for another save of old.dta.";
+  const std::string nothing(80, ' ');
+  for (std::size_t attempt = 0; attempt < 10; ++attempt)
+    EXPECT_EQ(rowsWhileWaiting[attempt], nothing);
+  for (std::size_t attempt = 30; attempt < 60; ++attempt) {
+    EXPECT_EQ(rowsWhileWaiting[attempt], waiting + std::string(80 - waiting.size(), ' '));
+  }
+  ExpectRows(session, 12, R"(
+                                Save completed.                                 |
+)");
+  EXPECT_EQ(ReadFileBytes(file), games);
+
+  // Ctrl+C ends the wait: the games are abandoned, the file is as it was.
+  std::ofstream(file, std::ios::binary) << kOldFile;
+  ASSERT_EQ(stat(file.c_str(), &status), 0);  // the save replaced it
+  heldFile = status.st_ino;
+  busyLeft = 1000000;
+  {
+    platform::ScopedSystemCalls scoped;
+    scoped.Calls().flock = FlockHeldElsewhere;
+    session.PressDuringOutput({Break});
+    session.Press({"sold.dta", Enter});
+  }
+  EXPECT_EQ(session.Screen().ShownPage(), 0);
+  EXPECT_NE(session.ScreenText().find("<G>enerate new numbers"), std::string::npos);
+  EXPECT_EQ(ReadFileBytes(file), kOldFile);
+  EXPECT_FALSE(HasTemporaryFiles(session.Directory()));
 }
 
 // What a save does to the file beside the games: the same as writing it
