@@ -62,6 +62,12 @@ Start StartUnder(int resource, rlim_t limit) {
   return start;
 }
 
+// The first line it wrote: the sanitizer, where the tests run under it, may
+// have its own words after Tirvo's.
+std::string FirstLine(const std::string& output) {
+  return output.substr(0, output.find('\n') + 1);
+}
+
 bool ExitedWith(const Start& start, int status) {
   return WIFEXITED(start.waitStatus) && WEXITSTATUS(start.waitStatus) == status;
 }
@@ -71,7 +77,7 @@ TEST(StartUp, TooFewDescriptorsForTheTerminalDescriptionAreSaid) {
   // for the terminal's description.
   const Start start = StartUnder(RLIMIT_NOFILE, 5);
   EXPECT_TRUE(ExitedWith(start, 1)) << start.waitStatus;
-  EXPECT_EQ(start.output, "tirvo: cannot start: too many files are open\r\n");
+  EXPECT_EQ(FirstLine(start.output), "tirvo: cannot start: too many files are open\r\n");
 }
 
 // Address-space limits from where the loader fails to where Tirvo runs:
