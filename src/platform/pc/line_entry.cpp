@@ -168,8 +168,8 @@ std::optional<std::string> TypeLine(bool cancellable) {
   TypedLine line(pc.screen);
   for (;;) {
     const std::string key = pc.keyboard.WaitForEntry();
-    // What is shown is what is used: nothing of such a character is dropped
-    // silently.
+    // A character the console cannot hold is refused aloud, so that the line
+    // holds exactly what it shows.
     if (key == keys::Extended(keys::kScanUnholdable)) {
       pc.host.Beep();
       continue;
