@@ -78,6 +78,21 @@ int Answer(const shell::CommandLineAnswer& answer) {
   return answer.status;
 }
 
+// Whether the process may still open a file. The terminal library tries
+// several places for the terminal's description, so its errno tells only of
+// the last.
+bool DescriptorsLeft() {
+  const int probe = ::dup(STDERR_FILENO);
+  if (probe < 0) return errno != EMFILE && errno != ENFILE;
+  ::close(probe);
+  return true;
+}
+
+int CannotStart(const char* reason) {
+  std::fprintf(stderr, "tirvo: cannot start: %s\n", reason);
+  return kCannotStart;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -97,8 +112,16 @@ int main(int argc, char* argv[]) {
   // The terminal's characters come from the locale, but numbers are always
   // read and written with a decimal point.
   std::setlocale(LC_NUMERIC, "C");
+  errno = 0;
   std::unique_ptr<platform::TerminalHost> host = platform::TerminalHost::Open();
   if (!host) {
+    // The terminal's description may have been unreadable for want of a
+    // descriptor or of memory: then the terminal is not to blame.
+    const int error = errno;
+    if (error == ENOMEM) return CannotStart("there is not enough memory");
+    if (error == EMFILE || error == ENFILE || !DescriptorsLeft()) {
+      return CannotStart("too many files are open");
+    }
     const char* term = std::getenv("TERM");
     std::fprintf(stderr, "tirvo: cannot use the terminal (TERM=%s)\n", term ? term : "");
     return kNoTerminal;

@@ -47,6 +47,10 @@ std::string Reason(platform::FailureCode code) {
       return "the disk reported an error";
     case kTooManyFiles.Number():
       return "too many files are open";
+    case kWriteProtected.Number():
+      return "it is write-protected";
+    case kOutOfMemory.Number():
+      return "there is not enough memory";
     default:
       return "the system refused it (error" + NumberText(static_cast<float>(code.Number())) + ")";
   }
@@ -150,12 +154,16 @@ void SayNotPrinted(const platform::Failure& failure) {
   Locate(cursor);
 }
 
-// The disk refused the rest of the file: what was listed stays on the
-// screen until a key, and the dialogue is over.
-[[noreturn]] void SayCannotReadOn(platform::FailureCode code) {
-  SayOnMessageRow(NamedMessage("Cannot read ", Reason(code), ". Press any key."));
+// What stands on the screen stays until a key, and the dialogue is over.
+[[noreturn]] void SayThenLeaveForTheMenu(const std::string& message) {
+  SayOnMessageRow(message);
   WaitForAnyKey();
   throw MenuSignal{};
+}
+
+// The disk refused the rest of the file.
+[[noreturn]] void SayCannotReadOn(platform::FailureCode code) {
+  SayThenLeaveForTheMenu(NamedMessage("Cannot read ", Reason(code), ". Press any key."));
 }
 
 [[noreturn]] void LeaveUntrapped(const platform::Failure& failure) {
@@ -177,6 +185,12 @@ void SayListingLeftToSpooler() {
   Print("The listing was handed to lp and may still be printed. Press any key.");
   Print(BlankToLineEnd());
   WaitForAnyKey();
+}
+
+void LeaveUnfinishedFile() {
+  static constexpr std::string_view kEnding = " was not saved completely.";
+  SayThenLeaveForTheMenu(ShortenedFromLeft(RunState.fileName, kMessageWidth - kEnding.size()) +
+                         std::string(kEnding));
 }
 
 void RecoverFromFailure(const platform::Failure& failure, FailureSite site) {

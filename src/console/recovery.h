@@ -36,6 +36,10 @@ void RecoverFromFailure(const platform::Failure& failure, FailureSite site);
 // and a key is taken.
 void SayListingLeftToSpooler();
 
+// A saved file whose first line is blank was being written in place when its
+// save stopped: said on row 25 for RunState.fileName; after a key, the menu.
+[[noreturn]] void LeaveUnfinishedFile();
+
 // What a site does to the screen before the recovery says what failed.
 inline void NothingFirst() {}
 

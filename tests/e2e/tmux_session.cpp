@@ -37,7 +37,7 @@ std::string Quoted(const std::string& text) {
 // full name, since they may change PATH.
 std::string WrapperScript(const std::string& directory, const std::vector<std::string>& environment,
                           const std::vector<std::string>& arguments = {},
-                          const std::string& limit = "", bool ownSession = false) {
+                          const std::string& limit = "", const std::string& launcher = "") {
   std::string words;
   for (const std::string& argument : arguments) words.append(" ").append(Quoted(argument));
   std::string assignments;
@@ -52,8 +52,8 @@ std::string WrapperScript(const std::string& directory, const std::vector<std::s
          "trap : HUP\n"
          "cd " +
          Quoted(directory) + "\n" + assignments + "/bin/sh -c 'echo $$ > tirvo.pid && " + limit +
-         (limit.empty() ? "" : " && ") + "exec " + (ownSession ? "setsid " : "") +
-         "\"$0\" \"$@\"' " + Quoted(TIRVO_BINARY) + words +
+         (limit.empty() ? "" : " && ") + "exec " + launcher + "\"$0\" \"$@\"' " +
+         Quoted(TIRVO_BINARY) + words +
          "\n"
          "status=$?\n"
          "stty -a > stty.txt\n"
@@ -89,7 +89,13 @@ void TmuxSession::StartTirvo(const std::vector<std::string>& environment,
 }
 
 void TmuxSession::StartTirvoWith(const std::string& limit, bool ownSession) {
-  std::ofstream(directory_ + "/run.sh") << WrapperScript(directory_, {}, {}, limit, ownSession);
+  std::ofstream(directory_ + "/run.sh")
+      << WrapperScript(directory_, {}, {}, limit, ownSession ? "setsid " : "");
+  Tmux({"respawn-pane", "-k", "-t", "e2e", "sh " + Quoted(directory_ + "/run.sh")});
+}
+
+void TmuxSession::StartTirvoThrough(const std::string& launcher) {
+  std::ofstream(directory_ + "/run.sh") << WrapperScript(directory_, {}, {}, "", launcher + " ");
   Tmux({"respawn-pane", "-k", "-t", "e2e", "sh " + Quoted(directory_ + "/run.sh")});
 }
 

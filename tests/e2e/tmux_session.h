@@ -33,6 +33,9 @@ class TmuxSession {
   // starts (`ulimit -f 2`), and in a session of its own where asked, so that
   // the window is not its controlling terminal.
   void StartTirvoWith(const std::string& limit, bool ownSession = false);
+  // The same through a program that then runs Tirvo, such as
+  // "setpriv --reuid=65534 --regid=65534 --clear-groups".
+  void StartTirvoThrough(const std::string& launcher);
   // An interactive bash with job control in the window, in which Tirvo is
   // started as a job of its own.
   void StartTirvoUnderAnInteractiveShell();

@@ -22,6 +22,9 @@ inline constexpr unsigned char kScanLeft = 75;
 inline constexpr unsigned char kScanRight = 77;
 inline constexpr unsigned char kScanEnd = 79;
 inline constexpr unsigned char kScanDelete = 83;
+// No key of the PC's: a character typed that code page 437 cannot hold, which
+// a line entry refuses with a beep.
+inline constexpr unsigned char kScanUnholdable = 255;
 // A key is one character, or a zero and a scan code.
 std::string Extended(unsigned char scanCode);
 bool IsExtended(const std::string& key);

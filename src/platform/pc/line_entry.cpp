@@ -165,6 +165,12 @@ std::optional<std::string> TypeLine(bool cancellable) {
   TypedLine line(pc.screen);
   for (;;) {
     const std::string key = pc.keyboard.WaitForEntry();
+    // A character the console cannot hold is refused aloud, so that the line
+    // holds exactly what it shows.
+    if (key == keys::Extended(keys::kScanUnholdable)) {
+      pc.host.Beep();
+      continue;
+    }
     if (keys::IsExtended(key)) {
       Edit(line, static_cast<unsigned char>(key[1]));
       continue;

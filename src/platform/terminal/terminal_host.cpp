@@ -211,6 +211,7 @@ std::unique_ptr<TerminalHost> TerminalHost::Open() {
   if (Capability("cup").empty()) {
     endwin();
     delscreen(terminal);
+    errno = 0;  // the terminal's fault, not the system's
     return nullptr;
   }
   StartCurses();

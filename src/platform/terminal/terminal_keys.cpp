@@ -61,6 +61,12 @@ std::optional<HostEvent> EventForFunctionKey(wint_t key) {
   return std::nullopt;
 }
 
+// A character of Unicode beyond the control codes (a lone surrogate, a
+// value past the last character and WEOF are none).
+bool IsPrintable(wint_t character) {
+  return character >= 0xA0 && character <= 0x10FFFF && (character < 0xD800 || character > 0xDFFF);
+}
+
 std::optional<HostEvent> EventForCharacter(wint_t character) {
   switch (character) {
     case L'\r':
@@ -77,11 +83,13 @@ std::optional<HostEvent> EventForCharacter(wint_t character) {
       return std::nullopt;
   }
   std::optional<std::uint8_t> code = cp437::FromUnicode(static_cast<char32_t>(character));
-  if (!code) return std::nullopt;
   // The code page draws the control codes as glyphs (a heart for 3): typed,
-  // such a glyph is a character, never the control it stands for.
-  if (character >= 0x80 && (*code < ' ' || *code == 127)) return std::nullopt;
-  return Key(std::string(1, static_cast<char>(*code)));
+  // such a glyph is a character, never the control it stands for, and no
+  // line can hold it either.
+  const bool glyphOfControl = code && character >= 0x80 && (*code < ' ' || *code == 127);
+  if (code && !glyphOfControl) return Key(std::string(1, static_cast<char>(*code)));
+  if (IsPrintable(character)) return Key(keys::Extended(keys::kScanUnholdable));
+  return std::nullopt;
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ namespace platform {
 
 // The event for what wget_wch() read: a key code when `status` is
 // KEY_CODE_YES, otherwise a wide character. None for a key the program has no
-// use for, and for a character code page 437 lacks.
+// use for; the unholdable key (keys::kScanUnholdable) for a character code
+// page 437 lacks.
 std::optional<HostEvent> DecodeKey(int status, wint_t key);
 
 // Ctrl+Z, which suspends the program: with raw keys the terminal sends it as

@@ -92,20 +92,25 @@ TEST(TerminalKeys, TypedCharactersBecomeTheirCodePageCodes) {
   });
 }
 
-TEST(TerminalKeys, CharactersTheCodePageLacksAndStrayCodesAreDropped) {
+// A character the console cannot hold is a key of its own, which a line
+// entry refuses with a beep; what is no character at all is dropped.
+TEST(TerminalKeys, CharactersTheCodePageLacksAreUnholdableAndStrayCodesAreDropped) {
+  const Decoded unholdable = Scan(keys::kScanUnholdable);
   Check({
-      {"euro sign", Char(U'\u20AC'), kNothing},
-      {"a CJK ideograph", Char(U'\u4E2D'), kNothing},
-      {"an emoji beyond the BMP", Char(U'\U0001F600'), kNothing},
+      {"euro sign", Char(U'\u20AC'), unholdable},
+      {"a CJK ideograph", Char(U'\u5B9D'), unholdable},
+      {"a kana", Char(U'\u304F'), unholdable},
+      {"a game die, beyond the BMP", Char(U'\U0001F3B2'), unholdable},
+      {"the last character", Char(0x10FFFF), unholdable},
+      // The glyphs the code page draws for control codes are no controls.
+      {"a heart, drawn for code 3, is no break key", Char(U'\u2665'), unholdable},
+      {"a smiling face, drawn for code 1", Char(U'\u263A'), unholdable},
+      {"a house, drawn for code 127", Char(U'\u2302'), unholdable},
       {"a C1 control", Char(0x85), kNothing},
       {"a lone surrogate", Char(0xD800), kNothing},
       {"beyond Unicode", Char(0x110000), kNothing},
       {"WEOF", {OK, WEOF}, kNothing},
       {"NUL: extended keys come from key sequences only", Char(0), kNothing},
-      // The glyphs the code page draws for control codes are no controls.
-      {"a heart, drawn for code 3, is no break key", Char(U'\u2665'), kNothing},
-      {"a smiling face, drawn for code 1", Char(U'\u263A'), kNothing},
-      {"a house, drawn for code 127", Char(U'\u2302'), kNothing},
   });
 }
 
@@ -168,7 +173,7 @@ TEST(TerminalKeys, KeyCodesWithoutAUseAreDropped) {
 TEST(TerminalKeys, TheStatusTellsAKeyCodeFromACharacterOfTheSameNumber) {
   const auto down = static_cast<char32_t>(KEY_DOWN);
   EXPECT_EQ(Decode(Code(KEY_DOWN)), Scan(80));
-  EXPECT_EQ(Decode(Char(down)), kNothing);
+  EXPECT_EQ(Decode(Char(down)), Scan(keys::kScanUnholdable));
 }
 
 TEST(TerminalKeys, CtrlZSuspendsAndIsNoKey) {
