@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless/headless_host.h"
 #include "platform/pc/cp437.h"
 #include "platform/pc/pc.h"
 #include "platform/pc/unwinding.h"
@@ -36,6 +37,7 @@
 #include "platform/terminal/terminal_host.h"
 #include "shell/command_line.h"
 #include "shell/program.h"
+#include "shell/scripted_listing.h"
 
 namespace {
 
@@ -77,11 +79,46 @@ int Answer(const shell::CommandLineAnswer& answer) {
   return answer.status;
 }
 
+// Whether the process may still open a file. The terminal library tries
+// several places for the terminal's description, so its errno tells only of
+// the last.
+bool DescriptorsLeft() {
+  const int probe = ::dup(STDERR_FILENO);
+  if (probe < 0) return errno != EMFILE && errno != ENFILE;
+  ::close(probe);
+  return true;
+}
+
+int CannotStart(const char* reason) {
+  std::fprintf(stderr, "tirvo: cannot start: %s\n", reason);
+  return kCannotStart;
+}
+
+// Characters in the locale's set, numbers with a decimal point.
+void UseTheLocale() {
+  std::setlocale(LC_ALL, "");
+  std::setlocale(LC_NUMERIC, "C");
+}
+
+// A listing asked for on the command line: no terminal, standard output as
+// its printer.
+int RunListing(const shell::ListingRequest& request) {
+  platform::IgnoreWriteFaultSignals();
+  UseTheLocale();
+  platform::HeadlessHost host(STDOUT_FILENO);
+  platform::Pc pc(host);
+  platform::PcInUse inUse(pc);
+  const shell::ListingOutcome outcome = shell::RunScriptedListing(request);
+  std::fputs(outcome.errors.c_str(), stderr);
+  return outcome.status;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
   const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
   const shell::CommandLineAnswer answer = shell::ReadCommandLine(arguments);
+  if (answer.listing) return RunListing(*answer.listing);
   if (!answer.run) return Answer(answer);
   platform::IgnoreWriteFaultSignals();
   if (!platform::OpenWakePipe()) {
@@ -92,12 +129,17 @@ int main(int argc, char* argv[]) {
     std::fputs("tirvo: needs a terminal on standard input and output\n", stderr);
     return kNoTerminal;
   }
-  std::setlocale(LC_ALL, "");
-  // The terminal's characters come from the locale, but numbers are always
-  // read and written with a decimal point.
-  std::setlocale(LC_NUMERIC, "C");
+  UseTheLocale();
+  errno = 0;
   std::unique_ptr<platform::TerminalHost> host = platform::TerminalHost::Open();
   if (!host) {
+    // The terminal's description may have been unreadable for want of a
+    // descriptor or of memory: then the terminal is not to blame.
+    const int error = errno;
+    if (error == ENOMEM) return CannotStart("there is not enough memory");
+    if (error == EMFILE || error == ENFILE || !DescriptorsLeft()) {
+      return CannotStart("too many files are open");
+    }
     const char* term = std::getenv("TERM");
     std::fprintf(stderr, "tirvo: cannot use the terminal (TERM=%s)\n", term ? term : "");
     return kNoTerminal;

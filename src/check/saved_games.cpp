@@ -1,5 +1,6 @@
 #include "check/saved_games.h"
 
+#include "console/console.h"
 #include "console/recovery.h"
 #include "console/run_state.h"
 #include "game/game_setup.h"
@@ -22,9 +23,14 @@ auto Reading(Read read) {
 
 }  // namespace
 
+// A file written in place has its first line blank until all the rest is
+// there; an empty file has no first line at all.
 void ReadHeading() {
-  const generate::Heading heading =
-      generate::ReadHeadingLine(Reading([] { return RunState.inputChannel.ReadLine(); }));
+  console::InputChannel& file = RunState.inputChannel;
+  const bool empty = Reading([&] { return file.AtEnd(); });
+  const std::string line = Reading([&] { return file.ReadLine(); });
+  if (!empty && line.find_first_not_of(' ') == std::string::npos) console::LeaveUnfinishedFile();
+  const generate::Heading heading = generate::ReadHeadingLine(line);
   game::GameSetup.highest = heading.highest;
   game::GameSetup.pickCount = heading.pickCount;
 }

@@ -6,7 +6,8 @@
 
 namespace check {
 
-// The heading into GameSetup.highest and GameSetup.pickCount.
+// The heading into GameSetup.highest and GameSetup.pickCount; a blank
+// heading is a file whose save did not finish, said before the menu returns.
 void ReadHeading();
 // The next game of the input channel, past lines that hold none; nothing at
 // the end of the file. A view valid until the channel reads again.

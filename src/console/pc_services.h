@@ -13,6 +13,10 @@ namespace console {
 inline constexpr int kScreenColumns = platform::TextScreen::kColumns;
 namespace box = platform::cp437::box;
 
+// Text from outside the program (UTF-8) in code page 437, and back.
+using platform::cp437::FromUtf8;
+using platform::cp437::ToUtf8;
+
 using platform::Delay;
 using platform::ReadClock;
 using platform::ReadSteadyClock;

@@ -124,12 +124,16 @@ void SayNotPrinted(const platform::Failure& failure) {
   Locate(cursor);
 }
 
-// The disk refused the rest of the file: what was listed stays on the
-// screen until a key, and the dialogue is over.
-[[noreturn]] void SayCannotReadOn(platform::FailureCode code) {
-  SayOnMessageRow(NamedMessage("Cannot read ", FailureReason(code), ". Press any key."));
+// What stands on the screen stays until a key, and the dialogue is over.
+[[noreturn]] void SayThenLeaveForTheMenu(const std::string& message) {
+  SayOnMessageRow(message);
   WaitForAnyKey();
   throw MenuSignal{};
+}
+
+// The disk refused the rest of the file.
+[[noreturn]] void SayCannotReadOn(platform::FailureCode code) {
+  SayThenLeaveForTheMenu(NamedMessage("Cannot read ", FailureReason(code), ". Press any key."));
 }
 
 [[noreturn]] void LeaveUntrapped(const platform::Failure& failure) {
@@ -174,9 +178,20 @@ std::string FailureReason(platform::FailureCode code) {
       return "the disk reported an error";
     case kTooManyFiles.Number():
       return "too many files are open";
+    case kWriteProtected.Number():
+      return "it is write-protected";
+    case kOutOfMemory.Number():
+      return "there is not enough memory";
     default:
       return "the system refused it (error" + NumberText(static_cast<float>(code.Number())) + ")";
   }
+}
+
+void LeaveUnfinishedFile() {
+  if (!KeyboardPresent()) throw UnfinishedSave{};
+  static constexpr std::string_view kEnding = " was not saved completely.";
+  SayThenLeaveForTheMenu(ShortenedFromLeft(RunState.fileName, kMessageWidth - kEnding.size()) +
+                         std::string(kEnding));
 }
 
 void RecoverFromFailure(const platform::Failure& failure, FailureSite site) {

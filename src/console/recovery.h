@@ -39,6 +39,10 @@ struct UnansweredFailure {
   FailureSite site;
 };
 
+// Where there is no keyboard, an unfinished saved file is not said on the
+// screen either: LeaveUnfinishedFile unwinds with this instead.
+struct UnfinishedSave {};
+
 // What a failure to open, write or read a named file means, in plain words.
 std::string FailureReason(platform::FailureCode code);
 
@@ -46,6 +50,10 @@ std::string FailureReason(platform::FailureCode code);
 // had been handed to the spooler: row 25 says that it may still be printed,
 // and a key is taken.
 void SayListingLeftToSpooler();
+
+// A saved file whose first line is blank was being written in place when its
+// save stopped: said on row 25 for RunState.fileName; after a key, the menu.
+[[noreturn]] void LeaveUnfinishedFile();
 
 // What a site does to the screen before the recovery says what failed.
 inline void NothingFirst() {}

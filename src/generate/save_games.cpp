@@ -32,9 +32,19 @@ std::string SavingLine() {
          std::string(kEnding);
 }
 
+// Another save holds the file: said once the wait has lasted a second, on
+// the bottom row, until the save can go on or a break key ends the wait.
+void SayWaiting() {
+  static constexpr std::string_view kLead = "Waiting for another save of ";
+  const std::size_t room = console::kScreenColumns - 1 - kLead.size() - 1;
+  console::Locate(console::kMessageRow, 1);
+  console::Print(std::string(kLead) + console::ShortenedFromLeft(RunState.fileName, room) + ".");
+  console::Print(console::BlankToLineEnd());
+}
+
 void WriteGames() {
   console::OutputChannel& file = RunState.outputChannel;
-  file.OpenFile(RunState.fileName);
+  file.OpenFile(RunState.fileName, SayWaiting);
   console::ClearPage();
   console::Locate(10, 20);
   console::PrintLine(SavingLine());

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/files/file_writer.h"
+#include "platform/files/path_walk.h"
 #include "platform/files/system_calls.h"
 #include "platform/pc/failure.h"
 #include "platform/pc/pc.h"
@@ -77,12 +78,13 @@ void OutputChannel::OpenPrinter() {
   target_ = std::move(printer);
 }
 
-void OutputChannel::OpenFile(const std::string& cp437Name) {
+void OutputChannel::OpenFile(const std::string& cp437Name,
+                             const std::function<void()>& onLongWait) {
   Close();
   saveDurable_ = true;
   saveDamaged_ = false;
   auto file = std::make_unique<Target>(Target::Device::file);
-  if (FailureCode code = file->file.Open(SystemName(cp437Name))) Raise(code);
+  if (FailureCode code = file->file.Open(SystemName(cp437Name), onLongWait)) Raise(code);
   target_ = std::move(file);
 }
 
@@ -294,6 +296,7 @@ InputChannel::~InputChannel() = default;
 void InputChannel::Open(const std::string& cp437Name) {
   Close();
   const std::string name = SystemName(cp437Name);
+  if (NamesADirectory(name)) Raise(failure::kPathFileAccess);
   // Non-blocking and without a controlling terminal, so that a FIFO or a
   // device can be looked at and refused without the program hanging.
   const int fd =

@@ -3,6 +3,7 @@
 // printer or a file) and the input channel (a file read line by line).
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,7 +27,9 @@ class OutputChannel {
   void OpenPrinter();  // "prn": one job on the print spooler
   // A save: the old file is replaced whole once the new one is on disk, or,
   // where it cannot be replaced, written in place with its room reserved.
-  void OpenFile(const std::string& cp437Name);
+  // While another save holds the file the open waits for it (a break key
+  // ends the wait); `onLongWait` is called once it has waited a second.
+  void OpenFile(const std::string& cp437Name, const std::function<void()>& onLongWait = {});
   bool IsOpen() const;
   bool ToConsole() const;
 
@@ -80,7 +83,8 @@ class InputChannel {
   InputChannel& operator=(const InputChannel&) = delete;
 
   // Failure 52 for an empty name, 53 for a missing file or directory, 75 for
-  // a name that is not a regular file; the rest by FailureForErrno.
+  // a name that is not a regular file or can only name a directory ("x/",
+  // "x/."); the rest by FailureForErrno.
   void Open(const std::string& cp437Name);
   bool IsOpen() const;
   bool AtEnd();

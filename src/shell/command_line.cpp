@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "check/winning_entry.h"
+#include "console/pc_services.h"
 #include "console/run_state.h"
 
 namespace shell {
@@ -88,6 +89,9 @@ std::optional<CommandLineAnswer> TakeWinningNumbers(const std::vector<std::strin
     const std::vector<std::string> numbers =
         check::SplitWinningEntry(operand, most + 1 - listing.winning.size());
     if (numbers.empty()) return Refused("an empty winning number '" + operand + "'");
+    if (console::ToUtf8(console::FromUtf8(operand)) != operand) {
+      return Refused("a winning number with a character Tirvo cannot show '" + operand + "'");
+    }
     listing.winning.insert(listing.winning.end(), numbers.begin(), numbers.end());
     if (listing.winning.size() > most) return Refused("more than 20 winning numbers");
   }

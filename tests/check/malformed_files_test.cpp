@@ -73,6 +73,13 @@ TEST(MalformedFiles, AreReadLineByLineAndNeverEndTheProgram) {
        {"   7  12", "  33  41"}},
       {"no line end after the last game", kHeading + "\"   7\"", 49, 6, {"   7"}},
       {"trailing blank lines", kHeading + "\"   7  12\"\r\n\r\n   \r\n\r\n", 49, 6, {"   7  12"}},
+      // What a write in place leaves over the rest of a longer old file.
+      {"blank lines amid the games",
+       kHeading + "\"   7\"\r\n" + std::string(78, ' ') + "\r\n\"   9\"\r\n" +
+           std::string(5000, ' ') + "\r\n",
+       49,
+       6,
+       {"   7", "   9"}},
       {"a line without quotes", kHeading + "no quotes here\r\n\"   5\"\r\n", 49, 6, {"   5"}},
       {"an opening quote only", kHeading + "\"  12  34\r\n", 49, 6, {"  12  34"}},
       {"text around the quotes", kHeading + "x\"   1\"junk\"2\"\r\n", 49, 6, {"   1"}},
@@ -136,6 +143,38 @@ TEST(MalformedFiles, ABreakKeyStopsTheReadingOfOneEndlessLine) {
   EXPECT_EQ(session.ScreenText(), startScreen);
 }
 
+// A file whose heading line is blank is one whose save stopped half way:
+// the view and the check say so and, after any key, the menu is back.
+TEST(MalformedFiles, ABlankHeadingIsAnUnfinishedSave) {
+  const std::string rows = R"(
+f.dta was not saved completely.                                                 |
+)";
+  for (const std::string& heading : {"\r\n"s, "                 \r\n"s, "\n"s}) {
+    SCOPED_TRACE(testing::PrintToString(heading));
+    Session session;
+    WriteFile(session.Directory() / "f.dta", heading + "\"   1   2\"\r\n");
+    session.Host().TakeSounds();
+    session.Press({"vf.dta", Enter});
+    ExpectRows(session, 25, rows);
+    EXPECT_EQ(session.Host().TakeSounds(), (std::vector<testing_support::Sound>{{0, 0}}));
+    session.Press({"x"});
+    EXPECT_EQ(session.Screen().ShownPage(), 0);
+    session.Press({"cf.dta", Enter, "1", Enter, Enter, "y"});
+    ExpectRows(session, 25, rows);
+    session.Press({"x"});
+    EXPECT_EQ(session.Screen().ShownPage(), 0);
+    EXPECT_TRUE(session.Host().PrintJobs().empty());
+  }
+}
+
+// The heading line as the view reads it: blank when a save stopped half way.
+bool HasBlankHeading(const std::string& bytes) {
+  if (bytes.empty()) return false;
+  std::string line = bytes.substr(0, bytes.find('\n'));
+  if (line.size() < bytes.size() && !line.empty() && line.back() == '\r') line.pop_back();
+  return line.find_first_not_of(' ') == std::string::npos;
+}
+
 // Random bytes, biased towards what a saved file is made of, viewed and
 // checked: the program always comes back to the menu.
 TEST(MalformedFiles, RandomBytesAlwaysComeBackToTheMenu) {
@@ -153,6 +192,12 @@ TEST(MalformedFiles, RandomBytesAlwaysComeBackToTheMenu) {
     }
     SCOPED_TRACE(testing::PrintToString(bytes));
     WriteFile(session.Directory() / "f.dta", bytes);
+    if (HasBlankHeading(bytes)) {
+      session.Press({"vf.dta", Enter, "x", "cf.dta", Enter, Enter, "y", "x"});
+      ASSERT_FALSE(session.Left());
+      ASSERT_EQ(session.Screen().ShownPage(), 0);
+      continue;
+    }
     session.Press({"vf.dta", Enter, "s"});
     ASSERT_FALSE(session.Left());
     ExpectRows(session, 25, kViewChoices);

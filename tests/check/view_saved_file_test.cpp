@@ -221,6 +221,11 @@ TEST(OpenSavedFile, ANameThatDoesNotOpenIsSaidAndAskedForAgain) {
        ENAMETOOLONG},
       {"here.dta", "Cannot open here.dta: permission is denied. Select again.", EACCES},
       {"here.dta", "Cannot open here.dta: the disk reported an error. Select again.", EIO},
+      {"here.dta", "Cannot open here.dta: there is not enough memory. Select again.", ENOMEM},
+      // As at the save: a name ending in "/" or "/." names a directory.
+      {"here.dta/", "Cannot open here.dta/: it is not an ordinary file. Select again."},
+      {"here.dta/.", "Cannot open here.dta/.: it is not an ordinary file. Select again."},
+      {"missing/.", "Cannot open missing/.: it is not an ordinary file. Select again."},
   };
   for (const std::string choice : {"v", "c"}) {
     for (const Case& c : cases) {

@@ -167,6 +167,39 @@ TEST(Recovery, ACountTooLargeShowsTheSetupMessageThenRestarts) {
   EXPECT_EQ(game::GameSetup.maxGames, 100);
 }
 
+// A failure at a file or the printer whose code has no reason of its own is
+// said by its number, and the name or the device is asked again.
+TEST(Recovery, AFailureWithoutAReasonOfItsOwnIsSaidByItsNumber) {
+  struct Case {
+    console::FailureSite site;
+    std::string message;
+  };
+  const Case cases[] = {
+      {console::FailureSite::saveNameEntry,
+       "Cannot save to x.dta: the system refused it (error 25). Select again."},
+      {console::FailureSite::fileNameEntry,
+       "Cannot open x.dta: the system refused it (error 25). Select again."},
+      {console::FailureSite::printerChoice, "Cannot print: the system refused it (error 25)."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    Session session = Start([site = c.site] {
+      console::ClearPage();
+      console::RunState.fileName = "x.dta";
+      try {
+        platform::Raise(platform::failure::kDeviceFault);
+      } catch (const platform::Failure& failure) {
+        console::RecoverFromFailure(failure, site);
+      }
+      console::GetKey();
+    });
+    session.Press({"g"});
+    ASSERT_FALSE(session.Left());
+    ExpectRows(session, 25, c.message + std::string(80 - c.message.size(), ' ') + "|");
+    EXPECT_EQ(session.Host().TakeSounds(), (std::vector<Sound>{{0, 0}}));
+  }
+}
+
 // Kept for faults no input can cause, and said by the exit status too.
 TEST(Recovery, EveryOtherFailureEndsTheProgramWithItsLineAndStatus1) {
   for (int code : {5, 25, 53, 57, 61, 68, 75, 76}) {

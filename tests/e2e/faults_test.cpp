@@ -386,7 +386,7 @@ TEST_F(Limited, ATerminalClosedUnderAProgramOfAnotherSessionEndsItDuringAListing
   EXPECT_EQ(session.WaitForRecordedExitStatus(), 128 + SIGHUP);
 }
 
-TEST_F(Limited, AltKeysAtTheMenuDoNothingAndEscThenADigitTypesIt) {
+TEST_F(Limited, AltKeysDoNothingAtTheMenuNorInALineEntry) {
   session.StartTirvo();
   ASSERT_TRUE(session.WaitForText(kMainMenu)) << Dump(session.Screen());
   ASSERT_TRUE(session.WaitUntilIdle());
@@ -394,10 +394,13 @@ TEST_F(Limited, AltKeysAtTheMenuDoNothingAndEscThenADigitTypesIt) {
   session.SendKeys({"M-g", "M-e", "M-F1", "M-5"});
   ASSERT_TRUE(session.WaitUntilIdle());
   EXPECT_EQ(session.StyledScreen(), menu) << Dump(session.Screen());
-  // Esc then a quick digit: the line is cleared and the digit typed.
-  EXPECT_TRUE(Converse(session, kInALineEntry + Steps{{{"M-9"}, kHighestQuestion + " 9"},
-                                                      {{"M-4", "9"}, kHighestQuestion + " 49"},
-                                                      {{"Enter"}, kLowestQuestion}}));
+  // Esc then a quick digit is Alt and the digit: the line stays as it was.
+  ASSERT_TRUE(Converse(session, kInALineEntry + Steps{{{"2", "3"}, kHighestQuestion + " 423"}}));
+  session.SendKeys({"M-5", "M-g"});
+  ASSERT_TRUE(session.WaitUntilIdle());
+  EXPECT_TRUE(Shows(session, kHighestQuestion + " 423 ")) << Dump(session.Screen());
+  EXPECT_TRUE(Converse(session, {{{"BSpace", "BSpace", "9", "Enter"}, kLowestQuestion},
+                                 {{"1"}, "Pick how many out of 49 [1-10]?"}}));
 }
 
 TEST_F(Limited, CtrlZSuspendsAndFgBringsBackTheScreenAndTheHalfTypedLine) {
@@ -420,6 +423,24 @@ TEST_F(Limited, CtrlZSuspendsAndFgBringsBackTheScreenAndTheHalfTypedLine) {
   EXPECT_TRUE(session.WaitUntil([&] { return session.PaneFormat("#{alternate_on}") == "0"; }));
   session.SendKeys({"fg", "Enter"});
   EXPECT_TRUE(Converse(session, {{{"Enter"}, kLowestQuestion}}));
+}
+
+// SIGSTOP cannot be caught: the shell takes the terminal and its own modes
+// while Tirvo stands still, and fg gives it back in them.
+TEST_F(Limited, AStopFromOutsideAndFgTakeTheTerminalBackAndRepaint) {
+  session.StartTirvoUnderAnInteractiveShell();
+  ASSERT_TRUE(session.WaitForText(kMainMenu)) << Dump(session.Screen());
+  ASSERT_TRUE(session.WaitUntilIdle());
+  const Rows menu = session.StyledScreen();
+
+  ASSERT_EQ(kill(session.TirvoPid(), SIGSTOP), 0) << std::strerror(errno);
+  ASSERT_TRUE(session.WaitForText("Stopped")) << Dump(session.Screen());
+  session.SendKeys({"fg", "Enter"});
+  EXPECT_TRUE(session.WaitUntil([&] { return session.StyledScreen() == menu; }))
+      << Dump(session.Screen());
+  EXPECT_EQ(session.PaneFormat("#{keypad_flag}"), "0");
+  // A single key acts at once: no Enter after it, no echo.
+  EXPECT_TRUE(Converse(session, {{{"g"}, kHighestQuestion}}));
 }
 
 }  // namespace

@@ -40,6 +40,18 @@ Highest valid number in game (Enter 0 to quit)? 312                             
   EXPECT_TRUE(session.WaitForText("Pick how many out of 312 [1-10]?")) << Dump(session.Screen());
 }
 
+// What the console cannot show is refused as it is typed, with the
+// terminal's bell, and the rest of the line is typed as it comes.
+TEST_F(LineEntry, ACharacterTheConsoleLacksRingsTheBellAndIsNotTyped) {
+  ASSERT_TRUE(session.WaitUntilIdle());
+  ASSERT_EQ(session.PaneFormat("#{window_bell_flag}"), "0");
+  session.Press({"4", "\U0001F3B2", "\u5B9D", "9"});
+  ASSERT_TRUE(session.WaitForText(kHighest + " 49")) << Dump(session.Screen());
+  EXPECT_EQ(session.PaneFormat("#{window_bell_flag}"), "1");
+  session.Press({Enter});
+  EXPECT_TRUE(session.WaitForText("Lowest valid number [0/1]?")) << Dump(session.Screen());
+}
+
 TEST_F(LineEntry, ABreakKeyLeavesTheCursorHiddenAgain) {
   ASSERT_TRUE(session.WaitUntilIdle());
   EXPECT_EQ(session.PaneFormat("#{cursor_flag}"), "1");

@@ -1,10 +1,14 @@
 // The manners of a full-screen terminal program: a window too small to show
-// the screen takes no keys but the one that leaves, NO_COLOR keeps the
-// terminal's colours, and outside UTF-8 lines come from the terminal's own
-// line-drawing set.
+// the screen takes no keys but the one that leaves, the size is the
+// window's whatever LINES and COLUMNS say, NO_COLOR keeps the terminal's
+// colours, and outside UTF-8 lines come from the terminal's own line-drawing
+// set.
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -56,7 +60,8 @@ TEST_F(TirvoInASmallWindow, TakesNoKeysAndComesBackAsItWas) {
   EXPECT_TRUE(HasRowWith(session.Screen(), "Press Q to leave Tirvo."));
   const Rows notice = session.Screen();
 
-  // Keys typed blind: a choice, the exit choice, a break key, a line's end.
+  // Keys typed blind: a choice, the exit choice, a line's end; and a break
+  // key, which reaches the program but leaves the menu as it was.
   for (const KeyPress& key : Keys{"g", "e", CtrlC, Enter, "v", "1"}) {
     session.Press({key});
     ASSERT_TRUE(session.WaitUntilIdle()) << Name(key);
@@ -95,6 +100,111 @@ TEST(TirvoInASmallWindowLeaving, TheNamedKeyLeavesThroughTheFarewellWithStatus0)
     EXPECT_EQ(session.WaitForExitStatus(), 0);
     EXPECT_EQ(session.LastLineLeftInTheShell(), kGoodbye);
     ExpectTerminalRestored(session);
+  }
+}
+
+// A file of two million games: a listing that lasts over a second.
+constexpr const char* kLongFile = "long.dta";
+constexpr int kLongFileGames = 2'000'000;
+const std::string kGame = "\"   1   2   3   4   5   6\"\r\n";
+const std::string kListingEnd = "<R>epeat output       <Q>uit";
+
+class TirvoListingInASmallWindow : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string games;
+    for (int game = 0; game < 10'000; ++game) games += kGame;
+    std::ofstream file(session.Directory() + "/" + kLongFile, std::ios::binary);
+    file << " 49            6 \r\n";
+    for (int block = 0; block < kLongFileGames / 10'000; ++block) file << games;
+    file.close();
+    fileSize = std::filesystem::file_size(session.Directory() + "/" + kLongFile);
+
+    session.StartTirvo();
+    ASSERT_TRUE(session.WaitForText(kMenu)) << Dump(session.Screen());
+    session.Press({"v"});
+    ASSERT_TRUE(session.WaitForText("(Press RETURN to quit)")) << Dump(session.Screen());
+    session.Press({kLongFile, Enter});
+    ASSERT_TRUE(session.WaitForText("Output to <S>creen or <P>rinter?")) << Dump(session.Screen());
+    session.Press({"s"});
+    ASSERT_TRUE(session.WaitForText("1   2   3   4   5   6")) << Dump(session.Screen());
+    session.Resize(40, 10);
+    ASSERT_TRUE(session.WaitForText("this window has 40 x 10.")) << Dump(session.Screen());
+  }
+
+  // Where Tirvo's descriptor of the listed file stands; -1 without one.
+  long long ListingOffset() {
+    const std::string pid = std::to_string(session.TirvoPid());
+    const auto listed = std::filesystem::canonical(session.Directory() + "/" + kLongFile);
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/" + pid + "/fd")) {
+      std::error_code error;
+      if (std::filesystem::read_symlink(entry.path(), error) != listed) continue;
+      std::ifstream info("/proc/" + pid + "/fdinfo/" + entry.path().filename().string());
+      for (std::string field; info >> field;) {
+        long long value = 0;
+        if (info >> value && field == "pos:") return value;
+      }
+    }
+    return -1;
+  }
+
+  TmuxSession session;
+  std::uintmax_t fileSize = 0;
+};
+
+TEST_F(TirvoListingInASmallWindow, StopsBehindTheNoticeAndGoesOnWhenTheWindowIsLargeEnough) {
+  ASSERT_TRUE(session.WaitUntilIdle());
+  const long long stoppedAt = ListingOffset();
+  EXPECT_GT(stoppedAt, 0);
+  EXPECT_LT(stoppedAt, static_cast<long long>(fileSize));
+  // Still there once Tirvo has been idle a while longer.
+  ASSERT_TRUE(session.WaitUntilIdle());
+  EXPECT_EQ(ListingOffset(), stoppedAt);
+  EXPECT_FALSE(HasRowWith(session.Screen(), kListingEnd));
+
+  session.Resize(80, 25);
+  EXPECT_TRUE(session.WaitUntil([&] { return HasRowWith(session.Screen(), kListingEnd); },
+                                std::chrono::seconds(60)))
+      << Dump(session.Screen());
+}
+
+// As with the window large: back at the menu, the listing abandoned.
+TEST_F(TirvoListingInASmallWindow, CtrlCBehindTheNoticeReturnsToTheMenu) {
+  session.Press({CtrlC});
+  ASSERT_TRUE(session.WaitUntilIdle());
+  session.Resize(80, 25);
+  EXPECT_TRUE(session.WaitForText(kMenu)) << Dump(session.Screen());
+  EXPECT_EQ(ListingOffset(), -1);
+}
+
+// LINES and COLUMNS left over from another window: the screen is drawn for
+// the real size, at start and after a resize.
+TEST(TirvoWithStaleLinesAndColumns, DrawsForTheWindowsOwnSize) {
+  const std::string top = "╔" + Repeat("═", 78) + "╗";
+  struct Case {
+    int columns, rows;
+    const char* lines;
+    const char* columnsVariable;
+  };
+  for (const Case& c : {Case{80, 25, "10", "40"}, Case{100, 30, "60", "200"}}) {
+    SCOPED_TRACE("LINES=" + std::string(c.lines) + " COLUMNS=" + c.columnsVariable + " in " +
+                 std::to_string(c.columns) + " x " + std::to_string(c.rows));
+    TmuxSession session;
+    session.Resize(c.columns, c.rows);
+    session.StartTirvo(
+        {std::string("LINES=") + c.lines, std::string("COLUMNS=") + c.columnsVariable});
+    const auto drawnAt = [&](int columns, int rows) {
+      return [&session, &top, columns, rows] {
+        const Rows screen = session.Screen();
+        const int row = (rows - 25) / 2;
+        return screen.size() == static_cast<std::size_t>(rows) &&
+               Columns(screen[static_cast<std::size_t>(row)], (columns - 80) / 2 + 1, 80) == top &&
+               HasRowWith(screen, kMenu);
+      };
+    };
+    EXPECT_TRUE(session.WaitUntil(drawnAt(c.columns, c.rows))) << Dump(session.Screen());
+    session.Resize(90, 27);
+    EXPECT_TRUE(session.WaitUntil(drawnAt(90, 27))) << Dump(session.Screen());
   }
 }
 

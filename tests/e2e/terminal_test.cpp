@@ -54,6 +54,23 @@ TEST_F(Tirvo, ExitLeavesTheGoodbyeInTheShellWithStatus0) {
   ExpectTerminalRestored(session);
 }
 
+// Where the terminal has no alternate screen, as GNU screen by default, the
+// farewell comes on a cleared screen, not under the last menu.
+TEST(TirvoWithoutAnAlternateScreen, LeavesTheFarewellOnAClearedScreen) {
+  TmuxSession session;
+  session.SetOption("alternate-screen", "off");
+  session.StartTirvo();
+  ASSERT_TRUE(session.WaitForText("<E>xit to DOS")) << Dump(session.Screen());
+  session.SendKeys({"e"});
+  EXPECT_EQ(session.WaitForExitStatus(), 0);
+  EXPECT_EQ(session.LastLineLeftInTheShell(), kGoodbye);
+  for (const std::string& row : session.Screen()) {
+    EXPECT_TRUE(row.find("<E>xit to DOS") == std::string::npos &&
+                row.find("═") == std::string::npos)
+        << Dump(session.Screen());
+  }
+}
+
 TEST_F(Tirvo, BreakKeysAtTheMenuLeaveTheMenuAsItWas) {
   ASSERT_TRUE(session.WaitUntilIdle());
   const Rows menu = session.Screen();

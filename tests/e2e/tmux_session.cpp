@@ -37,7 +37,7 @@ std::string Quoted(const std::string& text) {
 // full name, since they may change PATH.
 std::string WrapperScript(const std::string& directory, const std::vector<std::string>& environment,
                           const std::vector<std::string>& arguments = {},
-                          const std::string& limit = "", bool ownSession = false) {
+                          const std::string& limit = "", const std::string& launcher = "") {
   std::string words;
   for (const std::string& argument : arguments) words.append(" ").append(Quoted(argument));
   std::string assignments;
@@ -52,8 +52,8 @@ std::string WrapperScript(const std::string& directory, const std::vector<std::s
          "trap : HUP\n"
          "cd " +
          Quoted(directory) + "\n" + assignments + "/bin/sh -c 'echo $$ > tirvo.pid && " + limit +
-         (limit.empty() ? "" : " && ") + "exec " + (ownSession ? "setsid " : "") +
-         "\"$0\" \"$@\"' " + Quoted(TIRVO_BINARY) + words +
+         (limit.empty() ? "" : " && ") + "exec " + launcher + "\"$0\" \"$@\"' " +
+         Quoted(TIRVO_BINARY) + words +
          "\n"
          "status=$?\n"
          "stty -a > stty.txt\n"
@@ -89,7 +89,13 @@ void TmuxSession::StartTirvo(const std::vector<std::string>& environment,
 }
 
 void TmuxSession::StartTirvoWith(const std::string& limit, bool ownSession) {
-  std::ofstream(directory_ + "/run.sh") << WrapperScript(directory_, {}, {}, limit, ownSession);
+  std::ofstream(directory_ + "/run.sh")
+      << WrapperScript(directory_, {}, {}, limit, ownSession ? "setsid " : "");
+  Tmux({"respawn-pane", "-k", "-t", "e2e", "sh " + Quoted(directory_ + "/run.sh")});
+}
+
+void TmuxSession::StartTirvoThrough(const std::string& launcher) {
+  std::ofstream(directory_ + "/run.sh") << WrapperScript(directory_, {}, {}, "", launcher + " ");
   Tmux({"respawn-pane", "-k", "-t", "e2e", "sh " + Quoted(directory_ + "/run.sh")});
 }
 
@@ -99,6 +105,10 @@ void TmuxSession::StartTirvoUnderAnInteractiveShell() {
   Tmux({"send-keys", "-t", "e2e", "-l",
         "/bin/sh -c 'echo $$ > tirvo.pid && exec \"$0\"' " + Quoted(TIRVO_BINARY)});
   Tmux({"send-keys", "-t", "e2e", "Enter"});
+}
+
+void TmuxSession::SetOption(const std::string& option, const std::string& value) {
+  Tmux({"set-option", "-w", "-t", "e2e", option, value});
 }
 
 void TmuxSession::SendKeys(const std::vector<std::string>& keys) {
@@ -116,6 +126,11 @@ void TmuxSession::Press(const testing_support::Keys& keys) {
       Tmux({"send-keys", "-t", "e2e", "-l", std::get<std::string>(key)});
     }
   }
+}
+
+void TmuxSession::Paste(const std::string& text) {
+  Tmux({"set-buffer", "-b", "e2e", "--", text});
+  Tmux({"paste-buffer", "-p", "-b", "e2e", "-t", "e2e"});
 }
 
 void TmuxSession::Resize(int columns, int rows) {

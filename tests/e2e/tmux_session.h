@@ -33,13 +33,21 @@ class TmuxSession {
   // starts (`ulimit -f 2`), and in a session of its own where asked, so that
   // the window is not its controlling terminal.
   void StartTirvoWith(const std::string& limit, bool ownSession = false);
+  // The same through a program that then runs Tirvo, such as
+  // "setpriv --reuid=65534 --regid=65534 --clear-groups".
+  void StartTirvoThrough(const std::string& launcher);
   // An interactive bash with job control in the window, in which Tirvo is
   // started as a job of its own.
   void StartTirvoUnderAnInteractiveShell();
+  // A window option of tmux's, for the window Tirvo starts in next.
+  void SetOption(const std::string& option, const std::string& value);
   // Keys by tmux's names: "e", "C-c", "Enter".
   void SendKeys(const std::vector<std::string>& keys);
   // A key script, its text sent literally.
   void Press(const testing_support::Keys& keys);
+  // Pastes `text` as tmux pastes a buffer: in the brackets of bracketed
+  // paste where the program has asked for them.
+  void Paste(const std::string& text);
   void Resize(int columns, int rows);
   // Kills the window's only pane, as closing a terminal does: Tirvo's
   // terminal hangs up and the tmux server ends, so nothing that asks tmux

@@ -2,8 +2,11 @@
 // previous file of that name.
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +21,7 @@
 
 #include "console/centre_text.h"
 #include "platform/files/system_calls.h"
+#include "platform/pc/pc.h"
 #include "support/file_bytes.h"
 #include "support/session.h"
 
@@ -26,6 +30,7 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::Break;
 using testing_support::Enter;
 using testing_support::Esc;
 using testing_support::ExpectRows;
@@ -119,10 +124,21 @@ int FailingCreate(int directory, const char* name, int flags, mode_t mode) {
   return ::openat(directory, name, flags, mode);
 }
 
+// The kernel's own files: a type of pseudo file system, as some systems
+// give it, sign-extended.
+int OnAPseudoFileSystem(int fd, struct statfs* status) {
+  const int result = ::fstatfs(fd, status);
+  status->f_type = static_cast<__fsword_t>(static_cast<std::int32_t>(failWith));
+  return result;
+}
+
 int FailingReserve(int, off_t, off_t) {
   return errno = failWith, -1;
 }
-ssize_t FailingPwrite(int, const void*, std::size_t, off_t) {
+int pwritesLeft = 0;
+// Writes the first `pwritesLeft` pieces, then fails.
+ssize_t PwriteFailingLater(int fd, const void* bytes, std::size_t count, off_t offset) {
+  if (pwritesLeft-- > 0) return ::pwrite(fd, bytes, count, offset);
   return errno = failWith, -1;
 }
 
@@ -158,6 +174,14 @@ TEST(SaveFaults, AFailingSaveIsSaidAndTheNameAskedAgainTheOldFileKept) {
       {"in place, disk full",
        [](platform::SystemCalls& calls) { calls.fallocate = FailingReserve; }, ENOSPC,
        "there is no room left for it", true},
+      {"no memory", [](platform::SystemCalls& calls) { calls.openat = FailingCreate; }, ENOMEM,
+       "there is not enough memory"},
+      {"a file of the kernel's",
+       [](platform::SystemCalls& calls) { calls.fstatfs = OnAPseudoFileSystem; },
+       static_cast<int>(PROC_SUPER_MAGIC), "it is not an ordinary file"},
+      {"a file of the firmware's, its type above 2^31",
+       [](platform::SystemCalls& calls) { calls.fstatfs = OnAPseudoFileSystem; },
+       static_cast<int>(EFIVARFS_MAGIC), "it is not an ordinary file"},
   };
   for (const Case& c : cases) {
     Session session;
@@ -184,23 +208,36 @@ TEST(SaveFaults, AFailingSaveIsSaidAndTheNameAskedAgainTheOldFileKept) {
 }
 
 // Only an error in the middle of overwriting a file in place can leave it
-// part new, part old; the message says so.
+// part new, part old; the message says so. An error before its first byte
+// changed leaves it as it was, and says nothing of damage.
 TEST(SaveFaults, AFileOverwrittenInPlaceThatFailedHalfWayIsSaidToBeDamaged) {
-  Session session;
-  const std::string games = GenerateAndSaveOnce(session);
-  std::ofstream(session.Directory() / "old.dta", std::ios::binary) << kOldFile;
-  fs::create_hard_link(session.Directory() / "old.dta", session.Directory() / "link");
-  session.Host().TakeSounds();
-  {
-    platform::ScopedSystemCalls scoped;
-    failWith = EIO;
-    scoped.Calls().pwrite = FailingPwrite;
-    session.Press({"sold.dta", Enter});
+  struct Case {
+    int written;  // pieces written before the error
+    std::string message;
+  };
+  const Case cases[] = {
+      {1, "Cannot save to old.dta: the disk reported an error. It may be damaged."},
+      {0, "Cannot save to old.dta: the disk reported an error. Select again."},
+  };
+  for (const Case& c : cases) {
+    Session session;
+    const std::string games = GenerateAndSaveOnce(session);
+    std::ofstream(session.Directory() / "old.dta", std::ios::binary) << kOldFile;
+    fs::create_hard_link(session.Directory() / "old.dta", session.Directory() / "link");
+    session.Host().TakeSounds();
+    {
+      platform::ScopedSystemCalls scoped;
+      failWith = EIO;
+      pwritesLeft = c.written;
+      scoped.Calls().pwrite = PwriteFailingLater;
+      session.Press({"sold.dta", Enter});
+    }
+    ExpectAskedAgain(session, c.message, c.message);
+    if (c.written == 0) {
+      EXPECT_EQ(ReadFileBytes(session.Directory() / "old.dta"), kOldFile);
+    }
+    ExpectAGoodNameSaves(session, games, c.message, c.message);
   }
-  const std::string message =
-      "Cannot save to old.dta: the disk reported an error. It may be damaged.";
-  ExpectAskedAgain(session, message, "damaged");
-  ExpectAGoodNameSaves(session, games, message, "damaged");
 }
 
 TEST(SaveFaults, NamesThatCannotHoldASaveAreSaidAndAskedAgain) {
@@ -226,6 +263,13 @@ TEST(SaveFaults, NamesThatCannotHoldASaveAreSaidAndAskedAgain) {
            "again."},
       {"~/x.dta", [](const fs::path&) {},
        "Cannot save to ~/x.dta: there is no such directory. Select again."},
+      // A name ending in "/" or "/." names a directory, whatever stands there.
+      {"other.dta/.", [](const fs::path& at) { std::ofstream(at.parent_path()) << kOldFile; },
+       "Cannot save to other.dta/.: it is not an ordinary file. Select again."},
+      {"other.dta/", [](const fs::path& at) { std::ofstream(at.parent_path()) << kOldFile; },
+       "Cannot save to other.dta/: it is not an ordinary file. Select again."},
+      {"missing/.", [](const fs::path&) {},
+       "Cannot save to missing/.: it is not an ordinary file. Select again."},
   };
   for (const Case& c : cases) {
     Session session;
@@ -237,6 +281,10 @@ TEST(SaveFaults, NamesThatCannotHoldASaveAreSaidAndAskedAgain) {
     EXPECT_LE(c.message.size(), 79u) << c.name;
     EXPECT_FALSE(HasTemporaryFiles(session.Directory())) << c.name;
     EXPECT_FALSE(fs::exists(session.Directory() / "nodir")) << c.name;
+    EXPECT_FALSE(fs::exists(session.Directory() / "missing")) << c.name;
+    if (c.name.rfind("other.dta", 0) == 0) {
+      EXPECT_EQ(ReadFileBytes(session.Directory() / "other.dta"), kOldFile) << c.name;
+    }
     ExpectAGoodNameSaves(session, games, c.message, c.name);
   }
 }
@@ -279,6 +327,25 @@ PlainUserRun RunAgainAsAPlainUser() {
   if (waitpid(child, &status, 0) != child) return {output, false};
   const bool ran = output.find("[  PASSED  ] 1 test.") != std::string::npos;
   return {output, ran && WIFEXITED(status) && WEXITSTATUS(status) == 0};
+}
+
+// Root could write a file that no one may write, and would change it
+// unasked: it is refused, as it is for everyone else (who is told that
+// permission is denied, see the end-to-end tests).
+TEST(SaveFaults, AWriteProtectedFileIsRefusedEvenToRoot) {
+  if (geteuid() != 0) GTEST_SKIP() << "a plain user is refused by the system itself";
+  Session session;
+  const std::string games = GenerateAndSaveOnce(session);
+  const fs::path file = session.Directory() / "old.dta";
+  std::ofstream(file, std::ios::binary) << kOldFile;
+  ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+  session.Host().TakeSounds();
+  session.Press({"sold.dta", Enter});
+  const std::string message = "Cannot save to old.dta: it is write-protected. Select again.";
+  ExpectAskedAgain(session, message, "0444");
+  EXPECT_EQ(ReadFileBytes(file), kOldFile);
+  EXPECT_FALSE(HasTemporaryFiles(session.Directory()));
+  ExpectAGoodNameSaves(session, games, message, "0444");
 }
 
 TEST(SaveFaults, AReadOnlyDirectoryRefusesTheSave) {
@@ -404,6 +471,67 @@ second.dta was replaced but may not yet be on the disk. Press any key.          
           <M>ore games    <R>epeat output    <S>ave to disk    <Q>uit           |
 )");
   }
+}
+
+// Another save holding the file: the save waits through the one wait, and
+// says so on the bottom row only once the wait has lasted a second.
+ino_t heldFile = 0;
+int busyLeft = 0;
+std::vector<std::string> rowsWhileWaiting;
+int FlockHeldElsewhere(int fd, int operation) {
+  struct stat status {};
+  if (::fstat(fd, &status) == 0 && status.st_ino == heldFile && busyLeft > 0) {
+    --busyLeft;
+    const platform::TextScreen& screen = platform::ThePc().screen;
+    rowsWhileWaiting.push_back(screen.RowText(screen.ShownPage(), 25));
+    return errno = EWOULDBLOCK, -1;
+  }
+  return ::flock(fd, operation);
+}
+
+TEST(SaveGames, ASaveWaitsForAnotherSaveOfTheFile) {
+  Session session;
+  const std::string games = GenerateAndSaveOnce(session);
+  const fs::path file = session.Directory() / "old.dta";
+  std::ofstream(file, std::ios::binary) << kOldFile;
+  struct stat status {};
+  ASSERT_EQ(stat(file.c_str(), &status), 0);
+  heldFile = status.st_ino;
+  busyLeft = 60;  // a few seconds of the scripted clock
+  rowsWhileWaiting.clear();
+  {
+    platform::ScopedSystemCalls scoped;
+    scoped.Calls().flock = FlockHeldElsewhere;
+    session.Press({"sold.dta", Enter});
+  }
+  ASSERT_EQ(rowsWhileWaiting.size(), 60u);
+  const std::string waiting = "Waiting for another save of old.dta.";
+  const std::string nothing(80, ' ');
+  for (std::size_t attempt = 0; attempt < 10; ++attempt)
+    EXPECT_EQ(rowsWhileWaiting[attempt], nothing);
+  for (std::size_t attempt = 30; attempt < 60; ++attempt) {
+    EXPECT_EQ(rowsWhileWaiting[attempt], waiting + std::string(80 - waiting.size(), ' '));
+  }
+  ExpectRows(session, 12, R"(
+                                Save completed.                                 |
+)");
+  EXPECT_EQ(ReadFileBytes(file), games);
+
+  // Ctrl+C ends the wait: the games are abandoned, the file is as it was.
+  std::ofstream(file, std::ios::binary) << kOldFile;
+  ASSERT_EQ(stat(file.c_str(), &status), 0);  // the save replaced it
+  heldFile = status.st_ino;
+  busyLeft = 1000000;
+  {
+    platform::ScopedSystemCalls scoped;
+    scoped.Calls().flock = FlockHeldElsewhere;
+    session.PressDuringOutput({Break});
+    session.Press({"sold.dta", Enter});
+  }
+  EXPECT_EQ(session.Screen().ShownPage(), 0);
+  EXPECT_NE(session.ScreenText().find("<G>enerate new numbers"), std::string::npos);
+  EXPECT_EQ(ReadFileBytes(file), kOldFile);
+  EXPECT_FALSE(HasTemporaryFiles(session.Directory()));
 }
 
 // What a save does to the file beside the games: the same as writing it

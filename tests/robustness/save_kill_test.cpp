@@ -1,9 +1,12 @@
 // Saves killed with SIGKILL at random moments leave the file whole (the old
 // content or a complete new one) and, once a later save has run, nothing
-// beside it.
+// beside it but, where new files must be named, the empty ones of saves
+// killed between making the file and marking it as theirs: a save removes
+// only files that carry its mark.
 
 #include <signal.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -36,12 +39,19 @@ bool Whole(const fs::path& file) {
   return bytes == ContentOf(std::atol(bytes.c_str() + last + 12));
 }
 
-int Leftovers(const fs::path& directory) {
-  int count = 0;
+struct Leftovers {
+  int marked = 0;    // or holding bytes: what a later save must remove
+  int unmarked = 0;  // empty and without the mark
+};
+
+Leftovers LeftoversIn(const fs::path& directory) {
+  Leftovers leftovers;
   for (const auto& entry : fs::directory_iterator(directory)) {
-    count += entry.path().filename().string().rfind(".tirvo-save-", 0) == 0;
+    if (entry.path().filename().string().rfind(".tirvo-save-", 0) != 0) continue;
+    const bool mark = getxattr(entry.path().c_str(), "user.tirvo.unfinished-save", nullptr, 0) >= 0;
+    (mark || fs::file_size(entry.path()) > 0 ? leftovers.marked : leftovers.unmarked) += 1;
   }
-  return count;
+  return leftovers;
 }
 
 pid_t StartSaving(const fs::path& file, const char* count, bool named) {
@@ -72,7 +82,7 @@ TEST(SaveKill, KilledSavesLeaveTheFileWholeAndNothingBehind) {
       int status = 0;
       waitpid(child, &status, 0);
       if (fs::exists(file) && !Whole(file)) ++cut;
-      leftAtKills += Leftovers(directory);
+      leftAtKills += LeftoversIn(directory).marked;
     }
     const pid_t last = StartSaving(file, "1", named);
     int status = 0;
@@ -80,10 +90,16 @@ TEST(SaveKill, KilledSavesLeaveTheFileWholeAndNothingBehind) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(cut, 0);
     EXPECT_TRUE(Whole(file));
-    EXPECT_EQ(Leftovers(directory), 0);
+    const Leftovers left = LeftoversIn(directory);
+    EXPECT_EQ(left.marked, 0);
+    // An unnamed file is marked before it has a name.
+    if (!named) {
+      EXPECT_EQ(left.unmarked, 0);
+    }
     std::cout << (named ? "named" : "unnamed") << ": " << kRounds << " saves killed, " << cut
               << " files cut, " << leftAtKills
-              << " leftovers right after a kill, none after the next save\n";
+              << " marked leftovers right after a kill, none after the next save; " << left.unmarked
+              << " empty unmarked files left\n";
     fs::remove_all(directory);
   }
 }

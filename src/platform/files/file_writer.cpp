@@ -2,18 +2,25 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstdint>
 #include <ctime>
 
 #include "platform/files/file_protection.h"
 #include "platform/files/path_walk.h"
 #include "platform/files/system_calls.h"
 #include "platform/pc/failure.h"
+#include "platform/pc/pc.h"
 
 namespace platform {
 
@@ -22,6 +29,17 @@ namespace {
 constexpr std::size_t kBufferSize = std::size_t{16} * 1024;
 constexpr int kNameAttempts = 100;
 constexpr std::string_view kNewPrefix = ".tirvo-save-";
+constexpr std::size_t kRandomLetters = 6;
+constexpr std::string_view kLetters =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+// The mark of a new file this program made, held until it has its name: the
+// only files a save ever removes carry it.
+constexpr char kMarkName[] = "user.tirvo.unfinished-save";
+constexpr std::string_view kMarkValue = "tirvo";
+// How often a save that waits for another one tries the lock again, and
+// when it says that it waits.
+constexpr int kLockRetry = 50;
+constexpr int kLongWait = 1000;
 
 FailureCode CodeFor(int error) {
   return FailureForErrno(error, Access::writing);
@@ -57,9 +75,7 @@ bool CanNameUnnamedFiles() {
 }
 
 std::string NewName() {
-  static constexpr std::string_view kLetters =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  unsigned char random[6] = {};
+  unsigned char random[kRandomLetters] = {};
   if (::getrandom(random, sizeof random, GRND_NONBLOCK) != sizeof random) {
     const auto clock =
         static_cast<unsigned long>(std::clock()) ^ static_cast<unsigned long>(getpid());
@@ -82,13 +98,35 @@ bool StillNamed(const Descriptor& directory, const char* name, const struct stat
          SameFile(named, status);
 }
 
-// A new file that a killed save left behind: no save holds its lock.
+// Where the file system keeps no extended attributes the mark is missing,
+// and a leftover of a killed save stays.
+void Mark(const Descriptor& file) {
+  Calls().fsetxattr(file.Get(), kMarkName, kMarkValue.data(), kMarkValue.size(), 0);
+}
+
+bool IsMarked(const Descriptor& file) {
+  std::array<char, kMarkValue.size()> value{};
+  const ssize_t size = Calls().fgetxattr(file.Get(), kMarkName, value.data(), value.size());
+  return size == static_cast<ssize_t>(value.size()) &&
+         std::string_view(value.data(), value.size()) == kMarkValue;
+}
+
+// A name this program gives its new files: the prefix and the random letters.
+bool IsNewFileName(std::string_view name) {
+  return name.size() == kNewPrefix.size() + kRandomLetters && name.starts_with(kNewPrefix) &&
+         name.find_first_not_of(kLetters, kNewPrefix.size()) == std::string_view::npos;
+}
+
+// A new file that a killed save left behind: this user's, marked, and no
+// save holds its lock. A player's own file of a name like it is none.
 void RemoveIfStale(const Descriptor& directory, const char* name) {
   Descriptor file(Calls().openat(directory.Get(), name,
                                  O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0));
-  if (!file || Calls().flock(file.Get(), LOCK_EX | LOCK_NB) != 0) return;
+  if (!file) return;
   struct stat status {};
   if (Calls().fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)) return;
+  if (status.st_uid != geteuid() || !IsMarked(file)) return;
+  if (Calls().flock(file.Get(), LOCK_EX | LOCK_NB) != 0) return;
   if (StillNamed(directory, name, status)) Calls().unlinkat(directory.Get(), name, 0);
 }
 
@@ -100,10 +138,33 @@ void RemoveStaleNewFiles(const Descriptor& directory) {
   if (entries == nullptr) return;
   listing.Release();
   while (const dirent* entry = ::readdir(entries)) {
-    const std::string_view name = entry->d_name;
-    if (name.starts_with(kNewPrefix)) RemoveIfStale(directory, entry->d_name);
+    if (IsNewFileName(entry->d_name)) RemoveIfStale(directory, entry->d_name);
   }
   ::closedir(entries);
+}
+
+// The kernel's files and the like: writing one changes the system, not a file.
+// f_type is compared in 32 bits, as some systems sign-extend it.
+bool OnPseudoFileSystem(const struct statfs& status) {
+  constexpr std::uint32_t kConfigfsMagic = 0x62656570;
+  static constexpr std::array<std::uint32_t, 13> kPseudo{
+      PROC_SUPER_MAGIC, SYSFS_MAGIC,      CGROUP_SUPER_MAGIC, CGROUP2_SUPER_MAGIC, DEBUGFS_MAGIC,
+      TRACEFS_MAGIC,    SECURITYFS_MAGIC, kConfigfsMagic,     EFIVARFS_MAGIC,      BPF_FS_MAGIC,
+      PSTOREFS_MAGIC,   SELINUX_MAGIC,    BINFMTFS_MAGIC};
+  const auto type = static_cast<std::uint32_t>(status.f_type);
+  return std::find(kPseudo.begin(), kPseudo.end(), type) != kPseudo.end();
+}
+
+// None for a file on an ordinary file system, else its failure code.
+FailureCode CheckFileSystem(const Descriptor& held) {
+  struct statfs status {};
+  if (Calls().fstatfs(held.Get(), &status) != 0) return CodeFor(errno);
+  return OnPseudoFileSystem(status) ? failure::kPathFileAccess : failure::kNone;
+}
+
+// No one may write it; the system may still let this process (root) do so.
+bool WriteProtected(const struct stat& status) {
+  return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
 }  // namespace
@@ -112,39 +173,72 @@ FileWriter::~FileWriter() {
   if (!replaced_) DiscardNew();
 }
 
-FailureCode FileWriter::Open(const std::string& path) {
+FailureCode FileWriter::Open(const std::string& path, const std::function<void()>& onLongWait) {
   if (path.empty()) return failure::kBadFileName;
-  // A name ending in a slash can only name a directory.
-  if (path.back() == '/') return failure::kPathFileAccess;
-  WalkedPath walked;
-  if (FailureCode code = WalkPath(path, walked)) return code;
-  // Devices, FIFOs and directories are refused without being opened, and no
-  // new file is ever made beside them.
-  if (walked.exists && !S_ISREG(walked.status.st_mode)) return failure::kPathFileAccess;
-  directory_ = std::move(walked.directory);
-  name_ = walked.name;
-  if (walked.exists) {
-    if (FailureCode code = OpenOld(walked.status)) return code;
-    // Every name of a file with several links must see the new games.
-    if (walked.status.st_nlink > 1) {
-      inPlace_ = true;
-      return failure::kNone;
+  if (NamesADirectory(path)) return failure::kPathFileAccess;
+  for (;;) {
+    WalkedPath walked;
+    if (FailureCode code = WalkPath(path, walked)) return code;
+    // Devices, FIFOs and directories are refused without being opened, and no
+    // new file is ever made beside them.
+    if (walked.exists && !S_ISREG(walked.status.st_mode)) return failure::kPathFileAccess;
+    if (FailureCode code = CheckFileSystem(walked.exists ? walked.file : walked.directory))
+      return code;
+    directory_ = std::move(walked.directory);
+    name_ = walked.name;
+    if (!walked.exists) return OpenForReplacing(walked.status);
+    bool swapped = false;
+    if (FailureCode code = OpenOld(walked.status, swapped)) return code;
+    if (!swapped) {
+      if (FailureCode code = LockOld(onLongWait)) return code;
+      // Another save may have replaced the file while this one waited: the
+      // lock is then on a file that no longer has the name.
+      struct stat locked {};
+      if (Calls().fstat(old_.Get(), &locked) != 0) return CodeFor(errno);
+      if (StillNamed(directory_, name_.c_str(), locked)) {
+        // Every name of a file with several links must see the new games.
+        if (locked.st_nlink > 1) {
+          inPlace_ = true;
+          return failure::kNone;
+        }
+        return OpenForReplacing(locked);
+      }
     }
+    old_.Close();
+    StepBoundary();
   }
-  return OpenForReplacing(walked.status);
 }
 
 // Opening it for writing is the permission check an overwrite would meet,
-// and the descriptor is the one a write in place needs.
-FailureCode FileWriter::OpenOld(const struct stat& walked) {
+// and the descriptor is the one a write in place needs. `swapped`: the name
+// named another file by then.
+FailureCode FileWriter::OpenOld(const struct stat& walked, bool& swapped) {
   old_ = Descriptor(Calls().openat(directory_.Get(), name_.c_str(),
                                    O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0));
   if (!old_) return CodeFor(errno);
   struct stat status {};
   if (Calls().fstat(old_.Get(), &status) != 0) return CodeFor(errno);
-  // Swapped for something else since the walk looked at it.
-  if (!SameFile(status, walked)) return failure::kPathFileAccess;
+  swapped = !SameFile(status, walked);
+  if (!swapped && WriteProtected(status)) return failure::kWriteProtected;
   return failure::kNone;
+}
+
+// Polled through the one wait, so that a break key ends the wait.
+FailureCode FileWriter::LockOld(const std::function<void()>& onLongWait) {
+  const Deadline sayWaiting = DeadlineIn(kLongWait);
+  bool said = false;
+  for (;;) {
+    if (Retried([&] { return Calls().flock(old_.Get(), LOCK_EX | LOCK_NB); }) == 0) {
+      locked_ = true;
+      return failure::kNone;
+    }
+    if (errno != EWOULDBLOCK) return CodeFor(errno);
+    if (!said && onLongWait && DeadlineIn(0) >= sayWaiting) {
+      said = true;
+      onLongWait();
+    }
+    Delay(kLockRetry);
+  }
 }
 
 FailureCode FileWriter::OpenForReplacing(const struct stat& old) {
@@ -197,6 +291,8 @@ int FileWriter::CreateNamed() {
                                    NewFileMode()));
     if (!file && errno == EEXIST) continue;
     if (!file) return errno;
+    // At once: a save killed before the mark leaves a file no sweep takes.
+    Mark(file);
     // Taken for a leftover by another save before the lock was ours.
     if (Calls().flock(file.Get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) continue;
     struct stat status {};
@@ -248,9 +344,11 @@ FailureCode FileWriter::WriteNew() {
 }
 
 // An unnamed file gets its name only now, complete and synced, and locked
-// first so that no other save takes it for a leftover.
+// first so that no other save takes it for a leftover; marked, so that a
+// save killed before the rename leaves a leftover that a later save removes.
 FailureCode FileWriter::NameNew() {
   Calls().flock(new_.Get(), LOCK_EX | LOCK_NB);
+  Mark(new_);
   const std::string self = "/proc/self/fd/" + std::to_string(new_.Get());
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     const std::string name = NewName();
@@ -281,39 +379,103 @@ FailureCode FileWriter::ReplaceOld() {
   }
   newName_.clear();
   replaced_ = true;
-  old_.Close();
+  // The saved file is no leftover, whatever its name, and the next save of
+  // it may have it now.
+  ::fremovexattr(new_.Get(), kMarkName);
+  Calls().flock(new_.Get(), LOCK_UN);
   // The save is complete; only whether the new name is on disk yet may be in
   // doubt. Some file systems cannot sync a directory at all.
   durable_ = syncable_ &&
              (Retried([&] { return Calls().fsync(directory_.Get()); }) == 0 || errno == EINVAL);
+  old_.Close();
   return failure::kNone;
 }
 
 // Room first, so that a full disk, a quota or a size limit fails before any
-// old byte changes; from the first byte written, a failure may leave a mix.
+// old byte changes. Then the first line is emptied: a line feed on its first
+// byte, blanks after it; then the rest and, over whatever the old content
+// holds beyond the new one, a blank line (the cut to length may not come);
+// then the first line but its first byte; then that byte; then the cut. Each
+// step is synced before the next begins, and the first line stays empty
+// until the one-byte write that completes it, so that a kill or a crash at
+// any point, even within a write, leaves the old content, the new one, or a
+// file whose first line is empty. Only an error of the disk from the first
+// byte written on can leave a mix.
 FailureCode FileWriter::WriteInPlace() {
+  if (!locked_) {
+    if (FailureCode code = LockOld({})) return code;
+  }
   const int fd = old_.Get();
   const auto size = static_cast<off_t>(content_.size());
   struct stat before {};
   if (Calls().fstat(fd, &before) != 0) return CodeFor(errno);
+  oldSize_ = before.st_size;
   if (size > 0 && Retried([&] { return Calls().fallocate(fd, 0, size); }) != 0 &&
       !CannotReserve(errno)) {
-    const int error = errno;
-    // A reservation that failed half way may have grown the file.
-    if (Retried([&] { return Calls().ftruncate(fd, before.st_size); }) != 0) damaged_ = true;
-    return CodeFor(error);
+    return Damaging(errno);
   }
-  std::size_t done = 0;
-  while (done < content_.size()) {
-    const ssize_t written = Calls().pwrite(fd, content_.data() + done, content_.size() - done,
-                                           static_cast<off_t>(done));
-    if (written < 0 && errno == EINTR) continue;
-    if (written < 0) return Damaging(errno);
-    if (written == 0) return Damaging(EIO);
-    done += static_cast<std::size_t>(written);
+  const std::string_view content = content_;
+  const std::size_t lineFeed = content.find('\n');
+  const std::string_view firstLine =
+      content.substr(0, lineFeed == std::string_view::npos ? content.size() : lineFeed + 1);
+  std::string emptied(firstLine.size(), ' ');
+  // Its own line end kept, so that the rest starts where it will stay.
+  for (std::size_t end = firstLine.size();
+       end > 0 && (firstLine[end - 1] == '\n' || firstLine[end - 1] == '\r'); --end) {
+    emptied[end - 1] = firstLine[end - 1];
+  }
+  if (!emptied.empty()) emptied[0] = '\n';
+  const auto rest = static_cast<off_t>(firstLine.size());
+  if (FailureCode code = WriteAt(emptied, 0)) return code;
+  if (FailureCode code = SyncOld()) return code;
+  if (FailureCode code = WriteAt(content.substr(firstLine.size()), rest)) return code;
+  if (size < before.st_size) {
+    if (FailureCode code = WriteBlankLine(size, before.st_size - size)) return code;
+  }
+  if (FailureCode code = SyncOld()) return code;
+  if (!firstLine.empty()) {
+    if (FailureCode code = WriteAt(firstLine.substr(1), 1)) return code;
+    if (FailureCode code = SyncOld()) return code;
+    if (FailureCode code = WriteAt(firstLine.substr(0, 1), 0)) return code;
+    if (FailureCode code = SyncOld()) return code;
   }
   if (Retried([&] { return Calls().ftruncate(fd, size); }) != 0) return Damaging(errno);
-  if (Retried([&] { return Calls().fsync(fd); }) != 0) return Damaging(errno);
+  if (FailureCode code = SyncOld()) return code;
+  // Complete: the next save of the file may have it now.
+  Calls().flock(fd, LOCK_UN);
+  locked_ = false;
+  return failure::kNone;
+}
+
+FailureCode FileWriter::WriteAt(std::string_view bytes, off_t at) {
+  while (!bytes.empty()) {
+    const ssize_t written = Calls().pwrite(old_.Get(), bytes.data(), bytes.size(), at);
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) return Damaging(errno);
+    if (written == 0) return Damaging(EIO);  // no progress would loop forever
+    changed_ = true;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+    at += written;
+  }
+  return failure::kNone;
+}
+
+// Blanks and a line end over `length` bytes from `at`: one blank line.
+FailureCode FileWriter::WriteBlankLine(off_t at, off_t length) {
+  constexpr off_t kPiece = 4096;
+  static const std::string kBlanks(kPiece, ' ');
+  const off_t blanks = length >= 2 ? length - 2 : 0;
+  for (off_t done = 0; done < blanks;) {
+    const auto piece = static_cast<std::size_t>(std::min(blanks - done, kPiece));
+    if (FailureCode code = WriteAt(std::string_view(kBlanks).substr(0, piece), at + done))
+      return code;
+    done += static_cast<off_t>(piece);
+  }
+  return WriteAt(length >= 2 ? "\r\n" : "\n", at + blanks);
+}
+
+FailureCode FileWriter::SyncOld() {
+  if (Retried([&] { return Calls().fsync(old_.Get()); }) != 0) return Damaging(errno);
   return failure::kNone;
 }
 
@@ -323,8 +485,14 @@ mode_t FileWriter::NewFileMode() const {
   return old_ ? 0600 : 0666;
 }
 
+// A failure before the first byte changed leaves the old file as it was:
+// the room reserved for the new content, which may have grown it, is given
+// back.
 FailureCode FileWriter::Damaging(int error) {
-  damaged_ = true;
+  if (!changed_ && Retried([&] { return Calls().ftruncate(old_.Get(), oldSize_); }) != 0) {
+    changed_ = true;
+  }
+  damaged_ = damaged_ || changed_;
   return CodeFor(error);
 }
 

@@ -5,11 +5,19 @@
 // cannot be replaced without losing something (other hard links, an owner or
 // ACL the new file cannot be given, a directory where nothing can be created
 // or renamed) it is overwritten where it stands, its room reserved first so
-// that running out of space, quota or size limit leaves the old bytes.
+// that running out of space, quota or size limit leaves the old bytes, and
+// its first line written last: emptied and synced first, then the rest (and
+// a blank line over what is left of the old content), then the first line,
+// then the cut to length, each synced, so that a save killed at any point
+// leaves a file whose first line is empty until the whole content is there.
+// A save holds flock(LOCK_EX) on the file it replaces or writes from before
+// its first change to after its last sync, so that saves of one file take
+// turns; a commit lets it go.
 
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -31,8 +39,11 @@ class FileWriter {
 
   // `path` is the operating system's name; a symbolic link is followed to
   // the file it names where the rule for protected links allows it (else
-  // 70). Every descriptor the save needs is open when this succeeds.
-  FailureCode Open(const std::string& path);
+  // 70). Every descriptor the save needs is open when this succeeds. While
+  // another save holds the file this waits through the PC's one wait, a
+  // break key unwinding it; `onLongWait` is called once the wait has lasted
+  // a second.
+  FailureCode Open(const std::string& path, const std::function<void()>& onLongWait = {});
   // Held until the commit; a failure may show here or at the next Commit.
   FailureCode Write(std::string_view bytes);
   // Everything written so far is stored under the name.
@@ -43,12 +54,14 @@ class FileWriter {
   // After a successful commit: false when the file was replaced but the
   // directory could not be synced, so the new name may not yet be on disk.
   bool Durable() const { return durable_; }
-  // After a failed commit: true when the file was being overwritten in place
-  // and may now hold part of the new data over the old.
+  // After a failed commit: true when the file was being overwritten in place,
+  // a byte of it had changed, and it may now hold part of the new data over
+  // the old.
   bool Damaged() const { return damaged_; }
 
  private:
-  FailureCode OpenOld(const struct stat& walked);
+  FailureCode OpenOld(const struct stat& walked, bool& swapped);
+  FailureCode LockOld(const std::function<void()>& onLongWait);
   FailureCode OpenForReplacing(const struct stat& old);
   // These two return the errno of what failed, or 0: which error it was
   // decides whether the old file is written in place instead.
@@ -60,6 +73,9 @@ class FileWriter {
   FailureCode NameNew();
   FailureCode ReplaceOld();
   FailureCode WriteInPlace();
+  FailureCode WriteAt(std::string_view bytes, off_t at);
+  FailureCode WriteBlankLine(off_t at, off_t length);
+  FailureCode SyncOld();
   FailureCode Damaging(int error);
   mode_t NewFileMode() const;
   void DiscardNew();
@@ -68,6 +84,7 @@ class FileWriter {
   bool syncable_ = false;
   std::string name_;         // the file's name in directory_
   Descriptor old_;           // the existing file, opened for writing
+  bool locked_ = false;      // old_ holds the lock
   Descriptor new_;           // the replacement being written
   std::string newName_;      // its name, once it has one
   bool inPlace_ = false;     // old_ is overwritten instead of replaced
@@ -77,6 +94,8 @@ class FileWriter {
   bool uncommitted_ = true;  // written to since the last commit (or never committed)
   bool durable_ = true;
   bool damaged_ = false;
+  bool changed_ = false;  // a byte of the old file may have changed
+  off_t oldSize_ = 0;     // its size before a write in place
 };
 
 }  // namespace platform

@@ -63,6 +63,10 @@ FailureCode ReadLink(const Descriptor& link, std::string& target) {
 
 }  // namespace
 
+bool NamesADirectory(std::string_view path) {
+  return path == "." || path.ends_with("/") || path.ends_with("/.");
+}
+
 FailureCode WalkPath(const std::string& path, WalkedPath& walked) {
   Descriptor directory = OpenStart(path);
   if (!directory) return CodeFor(errno);
@@ -75,7 +79,7 @@ FailureCode WalkPath(const std::string& path, WalkedPath& walked) {
         Calls().openat(directory.Get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC, 0));
     if (!step) {
       if (errno != ENOENT || !steps.empty()) return CodeFor(errno);
-      walked = {std::move(directory), name, false, {}};
+      walked = {std::move(directory), name, false, {}, {}};
       return failure::kNone;
     }
     struct stat status {};
@@ -94,7 +98,7 @@ FailureCode WalkPath(const std::string& path, WalkedPath& walked) {
       continue;
     }
     if (steps.empty()) {
-      walked = {std::move(directory), name, true, status};
+      walked = {std::move(directory), name, true, status, std::move(step)};
       return failure::kNone;
     }
     if (!S_ISDIR(status.st_mode)) return CodeFor(ENOTDIR);

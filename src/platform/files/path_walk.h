@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <string_view>
 
 #include "platform/files/descriptor.h"
 #include "platform/pc/failure.h"
@@ -20,7 +21,12 @@ struct WalkedPath {
   std::string name;      // the file's name in that directory
   bool exists = false;
   struct stat status {};  // the file's, when it exists (never a link)
+  Descriptor file;        // O_PATH: the file itself, when it exists
 };
+
+// A name whose last step is empty or "." ("x/", "x/.") can only name a
+// directory, whatever stands there now.
+bool NamesADirectory(std::string_view path);
 
 // None, or the failure code of the step that failed (the writing column).
 FailureCode WalkPath(const std::string& path, WalkedPath& walked);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/statfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 // This glibc's header declares its functions without C linkage.
@@ -29,6 +30,7 @@ SystemCalls& TheSystemCalls() {
       [](int fd) { return ::fsync(fd); },
       [](int fd) { return ::close(fd); },
       [](int fd, struct stat* status) { return ::fstat(fd, status); },
+      [](int fd, struct statfs* status) { return ::fstatfs(fd, status); },
       [](int directory, const char* name, char* target, std::size_t size) {
         return ::readlinkat(directory, name, target, size);
       },

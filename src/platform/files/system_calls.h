@@ -3,6 +3,7 @@
 // table so that a test can make any of them fail with a chosen errno.
 
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -18,6 +19,7 @@ struct SystemCalls {
   int (*fsync)(int fd);
   int (*close)(int fd);
   int (*fstat)(int fd, struct stat* status);
+  int (*fstatfs)(int fd, struct statfs* status);
   ssize_t (*readlinkat)(int directory, const char* name, char* target, std::size_t size);
   int (*fchmod)(int fd, mode_t mode);
   int (*fchown)(int fd, uid_t owner, gid_t group);

@@ -37,6 +37,8 @@ FailureCode FailureForErrno(int error, Access access) {
     case EMFILE:
     case ENFILE:
       return failure::kTooManyFiles;
+    case ENOMEM:
+      return failure::kOutOfMemory;
     default:
       return failure::kDeviceIoError;
   }

@@ -37,6 +37,7 @@ namespace failure {
 inline constexpr FailureCode kNone{};
 inline constexpr FailureCode kIllegalFunctionCall{5};
 inline constexpr FailureCode kOverflow{6};
+inline constexpr FailureCode kOutOfMemory{7};
 inline constexpr FailureCode kDivisionByZero{11};
 inline constexpr FailureCode kDeviceFault{25};
 inline constexpr FailureCode kBadFileName{52};
@@ -47,6 +48,9 @@ inline constexpr FailureCode kBadFileNameSyntax{64};
 inline constexpr FailureCode kTooManyFiles{67};
 inline constexpr FailureCode kDeviceUnavailable{68};
 inline constexpr FailureCode kPermissionDenied{70};
+// A file that no one may write, refused even where the system would let
+// this process write it (root).
+inline constexpr FailureCode kWriteProtected{72};
 inline constexpr FailureCode kPathFileAccess{75};
 inline constexpr FailureCode kPathNotFound{76};
 }  // namespace failure

@@ -26,9 +26,9 @@ struct HostEvent {
   Kind kind = Kind::none;
   std::string key;  // one character, or a zero and a scan code
   int signal = 0;   // for terminate
-  // For an Alt key sent as Esc and a key: that key, for a reader that takes
-  // the two on their own.
-  std::string afterEscape;
+  // Text the terminal pasted rather than keys typed: a character that only a
+  // line entry takes.
+  bool pasted = false;
 };
 
 // A deadline on the host's steady clock, in milliseconds.

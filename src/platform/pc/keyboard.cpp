@@ -75,25 +75,28 @@ HostEvent Keyboard::FromHost(Deadline deadline, Watched watched) {
   }
 }
 
+// Pasted text answers no single-key read: the whole paste is dropped, so that
+// none of its letters acts as a choice.
+HostEvent Keyboard::TakeTyped(Deadline deadline) {
+  for (;;) {
+    HostEvent event = Take(deadline);
+    if (!event.pasted) return event;
+  }
+}
+
 std::string Keyboard::Poll() {
   typing_.clear();
-  return Take(kAtOnce).key;
+  return TakeTyped(kAtOnce).key;
 }
 
 std::string Keyboard::Wait() {
   typing_.clear();
-  return Take(kNoDeadline).key;
+  return TakeTyped(kNoDeadline).key;
 }
 
 std::string Keyboard::WaitForEntry() {
   if (typing_.empty()) {
     HostEvent event = Take(kNoDeadline);
-    if (!event.afterEscape.empty()) {
-      // An Alt key is Esc and a key to a line entry: Esc then a quick digit
-      // clears the line and types the digit.
-      kept_.push_front({HostEvent::Kind::key, std::move(event.afterEscape), 0, {}});
-      return std::string(1, keys::kEscape);
-    }
     const std::string& key = event.key;
     if (key != keys::Extended(keys::kScanF10) || softKey_.empty()) return key;
     typing_ = softKey_;

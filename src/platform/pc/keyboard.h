@@ -22,6 +22,9 @@ inline constexpr unsigned char kScanLeft = 75;
 inline constexpr unsigned char kScanRight = 77;
 inline constexpr unsigned char kScanEnd = 79;
 inline constexpr unsigned char kScanDelete = 83;
+// No key of the PC's: a character typed that code page 437 cannot hold, which
+// a line entry refuses with a beep.
+inline constexpr unsigned char kScanUnholdable = 255;
 // A key is one character, or a zero and a scan code.
 std::string Extended(unsigned char scanCode);
 bool IsExtended(const std::string& key);
@@ -42,10 +45,11 @@ class Keyboard {
   // BreakSignal, a request to leave with FarewellRequest, a terminating
   // signal with ProgramExit; a key kept at an earlier step boundary is
   // handed out first, without asking. A read that is not a line entry's
-  // drops what F10 had left to type.
+  // drops what F10 had left to type, and every pasted character.
   std::string Poll();
   std::string Wait();
-  // A wait for a line entry: F10 types its loaded text, one key at a time.
+  // A wait for a line entry: F10 types its loaded text, one key at a time;
+  // pasted characters are typed too.
   std::string WaitForEntry();
 
   // A step boundary inside a long computation: a break key or a signal
@@ -65,6 +69,7 @@ class Keyboard {
 
  private:
   HostEvent Take(Deadline deadline);
+  HostEvent TakeTyped(Deadline deadline);
   void Keep(HostEvent event);
   // A key, a ready descriptor or the deadline from the host; unwinds for a
   // break key, a signal and the terminal's hang-up.

@@ -133,8 +133,8 @@ class TypedLine {
   std::size_t cursor_ = 0;
 };
 
-// What an extended key does to the line: Ins and the keys that do not edit
-// are dropped.
+// What an extended key does to the line: Ins, the Alt keys and the keys that
+// do not edit are dropped.
 void Edit(TypedLine& line, unsigned char scanCode) {
   switch (scanCode) {
     case keys::kScanLeft:
@@ -165,6 +165,12 @@ std::optional<std::string> TypeLine(bool cancellable) {
   TypedLine line(pc.screen);
   for (;;) {
     const std::string key = pc.keyboard.WaitForEntry();
+    // A character the console cannot hold is refused aloud, so that the line
+    // holds exactly what it shows.
+    if (key == keys::Extended(keys::kScanUnholdable)) {
+      pc.host.Beep();
+      continue;
+    }
     if (keys::IsExtended(key)) {
       Edit(line, static_cast<unsigned char>(key[1]));
       continue;

@@ -27,6 +27,7 @@ int wakeWrite = -1;
 volatile std::sig_atomic_t terminating = 0;
 volatile std::sig_atomic_t breaks = 0;
 volatile std::sig_atomic_t suspensions = 0;
+volatile std::sig_atomic_t continuations = 0;
 struct sigaction ncursesResize {};
 bool watchingResizes = false;
 termios crashModes{};
@@ -54,6 +55,13 @@ void OnTerminatingSignal(int signal) {
 void OnSuspend(int) {
   int savedErrno = errno;
   suspensions = 1;
+  Wake();
+  errno = savedErrno;
+}
+
+void OnContinue(int) {
+  int savedErrno = errno;
+  continuations = 1;
   Wake();
   errno = savedErrno;
 }
@@ -111,6 +119,7 @@ SignalWatch::SignalWatch() {
   terminating = 0;
   breaks = 0;
   suspensions = 0;
+  continuations = 0;
   // No SA_RESTART: a blocking call returns with EINTR and the program sees
   // the flag at its next step boundary.
   InstallTerminating(OnTerminatingSignal);
@@ -118,6 +127,9 @@ SignalWatch::SignalWatch() {
   // Replaces the handler of newterm, which would stop the process at once,
   // in the middle of whatever it drew.
   Install(SIGTSTP, OnSuspend, 0);
+  // A stop the program did not make (SIGSTOP, a stop the shell never saw)
+  // ends with this, after the shell has had the terminal.
+  Install(SIGCONT, OnContinue, 0);
 }
 
 SignalWatch::~SignalWatch() {
@@ -145,6 +157,7 @@ void SignalWatch::WatchResizes() {
 void SignalWatch::Release() {
   InstallTerminating(SIG_DFL);
   Install(SIGTSTP, SIG_DFL, 0);
+  Install(SIGCONT, SIG_DFL, 0);
   for (int signal : kCrashes) Install(signal, SIG_DFL, 0);
   if (watchingResizes) sigaction(SIGWINCH, &ncursesResize, nullptr);
   watchingResizes = false;
@@ -180,7 +193,14 @@ void SignalWatch::StopUntilContinued() {
   // orphaned group is not stopped by the kernel: the call returns at once.
   kill(0, SIGTSTP);
   suspensions = 0;
+  continuations = 0;
   Install(SIGTSTP, OnSuspend, 0);
+}
+
+bool SignalWatch::TakeContinuation() {
+  if (continuations == 0) return false;
+  continuations = 0;
+  return true;
 }
 
 bool SignalWatch::TakeBreak() {

@@ -48,6 +48,8 @@ class SignalWatch {
   // Stops the process group as the default SIGTSTP does, and returns once it
   // is continued (at once when the group is orphaned); the handler again then.
   void StopUntilContinued();
+  // True once for every SIGCONT but the one that ends StopUntilContinued.
+  bool TakeContinuation();
   // True once for every SIGINT.
   bool TakeBreak();
 };

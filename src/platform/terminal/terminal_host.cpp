@@ -19,16 +19,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <deque>
 #include <string>
 
 #include "platform/files/system_name.h"
 #include "platform/pc/cp437.h"
 #include "platform/pc/keyboard.h"
 #include "platform/printer/spooler.h"
+#include "platform/terminal/key_sequence.h"
+#include "platform/terminal/key_stream.h"
 #include "platform/terminal/signal_watch.h"
 #include "platform/terminal/terminal_display.h"
-#include "platform/terminal/terminal_keys.h"
 
 namespace platform {
 
@@ -39,8 +39,19 @@ constexpr auto kPresentInterval = std::chrono::milliseconds(100);
 // line) asks the terminal at most this often: a key is seen this much later
 // at worst, and a fast listing costs no system call per line.
 constexpr auto kLookInterval = std::chrono::milliseconds(2);
-// ncurses waits this long after an Esc for the rest of a key sequence.
+// ncurses waits this long after an Esc for the rest of a key sequence, and so
+// does the sequence reader for each byte of what ncurses left to it.
 constexpr int kEscapeDelay = 25;
+
+// What ncurses does not set: the keypad numeric (its keypad string makes it
+// send application forms, which few terminfo entries describe), and no mouse
+// reports (X10, normal, highlight, button, any-event; UTF-8, SGR and urxvt
+// coordinates) nor bracketed paste, which another program may have left on.
+constexpr std::string_view kProgramModes =
+    "\033>"
+    "\033[?9l\033[?1000l\033[?1001l\033[?1002l\033[?1003l"
+    "\033[?1005l\033[?1006l\033[?1015l"
+    "\033[?2004l";
 
 // The home directory in the user's record; empty when it names none.
 bool IsLinuxConsole() {
@@ -75,7 +86,7 @@ void StartCurses() {
   nonl();
   noecho();
   keypad(stdscr, TRUE);
-  DefineMissingKeys();
+  LeaveTheTableFormsToTheReader();
   nodelay(stdscr, TRUE);
   intrflush(stdscr, FALSE);
   set_escdelay(kEscapeDelay);
@@ -92,14 +103,39 @@ std::string Capability(const char* name) {
 }
 
 // While the window cannot show the screen no key reaches the program, which
-// would act unseen; the key the notice names leaves through the farewell.
-std::optional<HostEvent> Admitted(std::optional<HostEvent> event) {
-  if (!event || !TerminalDisplay::TooSmall()) return event;
+// would act unseen; the key the notice names leaves through the farewell, and
+// a break key abandons what the program was doing, as with the window large.
+std::optional<HostEvent> Admitted(HostEvent event) {
+  if (!TerminalDisplay::TooSmall() || event.kind == HostEvent::Kind::breakKey) return event;
   const bool leave =
-      event->kind == HostEvent::Kind::key && event->key.size() == 1 &&
-      std::toupper(static_cast<unsigned char>(event->key[0])) == TerminalDisplay::kLeaveKey;
+      event.kind == HostEvent::Kind::key && !event.pasted && event.key.size() == 1 &&
+      std::toupper(static_cast<unsigned char>(event.key[0])) == TerminalDisplay::kLeaveKey;
   if (leave) return HostEvent{HostEvent::Kind::farewell, {}, 0, {}};
   return std::nullopt;
+}
+
+// The mouse key's string, with which ncurses begins a report.
+std::string MouseKeySequence() {
+  return Capability("kmous");
+}
+
+// The terminal's own size for curses; resize_term() rather than resizeterm(),
+// which would report the change as one more resize.
+void FollowTheWindowSize() {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    resize_term(size.ws_row, size.ws_col);
+  }
+}
+
+// Writes all of `bytes`; gives up on a terminal that takes none.
+void WriteToTerminal(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
 }
 
 // The terminal host as ncurses drives it.
@@ -121,13 +157,23 @@ class CursesHost final : public TerminalHost {
  private:
   enum class Input { ready, none, ended, watchedReady };
 
+  struct Read {
+    int status;
+    wint_t key;
+  };
+
   void StartSound(int hertz, double ticks, int milliseconds) override;
   std::string LeaveFullScreenOutput() const;
   Input WaitForInput(Deadline deadline, Watched watched);
   bool DueToAskTerminal();
-  std::optional<HostEvent> KeyWithin(int milliseconds);
+  void Took(Read read);
+  std::optional<Read> ReadWithin(int milliseconds);
   void NoteWhetherOutputIsGone();
+  void SetProgramModes();
+  void TakeTerminalBack();
+  void Resized();
   void Suspend();
+  void Continued();
 
   SCREEN* terminal_;
   SignalWatch signals_;
@@ -135,9 +181,7 @@ class CursesHost final : public TerminalHost {
   const bool linuxConsole_;
   bool restored_ = false;
   bool terminalGone_ = false;
-  bool suspendTyped_ = false;
-  // Events read ahead of the one handed out: what followed a lone Esc.
-  std::deque<HostEvent> readAhead_;
+  KeyStream keys_{MouseKeySequence()};
   // From the start: the screen's first picture is the one a wait shows.
   std::chrono::steady_clock::time_point lastPresent_ = std::chrono::steady_clock::now();
   std::chrono::steady_clock::time_point lastLook_{};
@@ -148,12 +192,18 @@ class CursesHost final : public TerminalHost {
 std::unique_ptr<TerminalHost> TerminalHost::Open() {
   termios startModes{};
   tcgetattr(STDIN_FILENO, &startModes);
+  // The size is the terminal's own: LINES and COLUMNS left in the
+  // environment by another window would win over it, and terminfo's alone
+  // is the 80 x 24 of its entry.
+  use_env(FALSE);
+  use_tioctl(TRUE);
   SCREEN* terminal = newterm(nullptr, stdout, stdin);
   if (terminal == nullptr) return nullptr;
   // A terminal that cannot place its cursor (TERM=dumb) cannot show a page.
   if (Capability("cup").empty()) {
     endwin();
     delscreen(terminal);
+    errno = 0;  // the terminal's fault, not the system's
     return nullptr;
   }
   StartCurses();
@@ -166,6 +216,9 @@ CursesHost::CursesHost(SCREEN* terminal, const termios& startModes)
       linuxConsole_(IsLinuxConsole()) {
   signals_.WatchResizes();
   signals_.PrepareCrashRestore(startModes, LeaveFullScreenOutput());
+  // The first refresh sends what ncurses sets up, its keypad string among it.
+  refresh();
+  SetProgramModes();
 }
 
 CursesHost::~CursesHost() {
@@ -184,6 +237,12 @@ std::string CursesHost::LeaveFullScreenOutput() const {
 void CursesHost::Restore() {
   if (restored_) return;
   restored_ = true;
+  // A terminal without an alternate screen (GNU screen's default) keeps what
+  // was shown when the program leaves: the last line comes on a cleared one.
+  if (!terminalGone_) {
+    erase();
+    refresh();
+  }
   if (linuxConsole_) putp(kBellReset);
   endwin();
   signals_.Release();
@@ -206,78 +265,94 @@ void CursesHost::NoteWhetherOutputIsGone() {
   }
 }
 
+// After ncurses' own modes, which keypad() sends at once.
+void CursesHost::SetProgramModes() {
+  keypad(stdscr, TRUE);
+  WriteToTerminal(kProgramModes);
+}
+
+// After endwin(): the terminal as it is now, its size, all of the screen.
+void CursesHost::TakeTerminalBack() {
+  FollowTheWindowSize();
+  // The first refresh after endwin() restores the program's terminal modes.
+  refresh();
+  SetProgramModes();
+  display_.Resized();
+}
+
+// With the environment left out, ncurses' own resize keeps the size it had
+// instead of asking the terminal; so the terminal is asked here each time.
+void CursesHost::Resized() {
+  FollowTheWindowSize();
+  display_.Resized();
+}
+
 // Gives the terminal to the shell as the way out does, stops, and takes it
-// back as it is then: its modes, its size, all of the screen.
+// back.
 void CursesHost::Suspend() {
   if (linuxConsole_) putp(kBellReset);
   endwin();
   signals_.StopUntilContinued();
-  winsize size{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-    resizeterm(size.ws_row, size.ws_col);
-  }
-  // The first refresh after endwin() restores the program's terminal modes.
-  refresh();
-  display_.Resized();
+  TakeTerminalBack();
+}
+
+// Stopped from outside, the program could not give the terminal back; the
+// shell took it all the same and set its own modes, so it is taken back as
+// after a suspension.
+void CursesHost::Continued() {
+  endwin();
+  TakeTerminalBack();
 }
 
 // The signal flags are read at every call; a look that comes too soon after
-// the last one does not ask the terminal.
+// the last one does not ask the terminal. While the window is too small the
+// program stops at the call, whatever it asks for: it waits for the window,
+// a break key, the key that leaves or a signal, so that nothing goes by
+// unseen behind the notice.
 HostEvent CursesHost::NextEvent(Deadline deadline, Watched watched) {
   const bool look = watched.fd < 0 && SteadyMilliseconds() >= deadline;
   for (bool ask = !look || DueToAskTerminal();; ask = true) {
     if (int signal = signals_.TerminatingSignal())
       return {HostEvent::Kind::terminate, {}, signal, {}};
     if (signals_.TakeBreak()) return {HostEvent::Kind::breakKey, {}, 0, {}};
-    if (signals_.TakeSuspension() || suspendTyped_) {
-      suspendTyped_ = false;
+    if (signals_.TakeSuspension() || keys_.TakeSuspension()) {
       Suspend();
       continue;
     }
-    if (!readAhead_.empty()) {
-      HostEvent event = std::move(readAhead_.front());
-      readAhead_.pop_front();
-      return event;
+    if (signals_.TakeContinuation()) {
+      Continued();
+      continue;
+    }
+    if (std::optional<HostEvent> key = keys_.Next()) {
+      if (std::optional<HostEvent> admitted = Admitted(std::move(*key))) return *admitted;
+      continue;
     }
     if (terminalGone_) return {HostEvent::Kind::hangUp, {}, 0, {}};
-    if (!ask) return {};
+    const bool held = TerminalDisplay::TooSmall();
+    if (!ask && !held) return {};
 
     wint_t key = 0;
     errno = 0;
     int status = wget_wch(stdscr, &key);
     if (status != ERR) {
-      if (status == KEY_CODE_YES && key == KEY_RESIZE) {
-        display_.Resized();
-        continue;
-      }
-      if (IsSuspendKey(status, key)) {
-        suspendTyped_ = true;
-        continue;
-      }
-      std::optional<HostEvent> event = Admitted(DecodeKey(status, key));
-      if (event && event->key == std::string(1, keys::kEscape)) {
-        for (HostEvent& paired : PairWithEscape(KeyWithin(kEscapeDelay))) {
-          readAhead_.push_back(std::move(paired));
-        }
-        continue;
-      }
-      if (event) return *event;
+      Took({status, key});
       continue;
     }
+    keys_.Quiet(SteadyMilliseconds());
     if (errno == EIO) {
       terminalGone_ = true;
       continue;
     }
     // Even a look that must not wait asks poll(), since a terminal that has
     // gone shows only there: a read finds no key then, as when none is typed.
-    switch (WaitForInput(deadline, watched)) {
+    switch (held ? WaitForInput(kNoDeadline, {}) : WaitForInput(deadline, watched)) {
       case Input::watchedReady:
         return {HostEvent::Kind::ready, {}, 0, {}};
       case Input::ended:
         terminalGone_ = true;
         break;
       case Input::none:
-        if (SteadyMilliseconds() >= deadline) return {};
+        if (!held && SteadyMilliseconds() >= deadline) return {};
         break;
       case Input::ready:
         break;
@@ -292,20 +367,36 @@ bool CursesHost::DueToAskTerminal() {
   return true;
 }
 
-// The key read within `milliseconds`, if any; none for a terminal that has
-// gone, and for Ctrl+Z, which suspends the program once the Esc is handed out.
-std::optional<HostEvent> CursesHost::KeyWithin(int milliseconds) {
+// One read into the key stream, and the rest of a sequence it begins: each
+// byte of it comes within the escape delay of the one before, or the
+// sequence ends there.
+void CursesHost::Took(Read read) {
+  if (read.status == KEY_CODE_YES && read.key == KEY_RESIZE) {
+    Resized();
+    return;
+  }
+  keys_.Take(read.status, read.key, SteadyMilliseconds());
+  while (keys_.InSequence()) {
+    const std::optional<Read> next = ReadWithin(kEscapeDelay);
+    if (!next) {
+      keys_.Quiet(SteadyMilliseconds());
+      return;
+    }
+    keys_.Take(next->status, next->key, SteadyMilliseconds());
+  }
+}
+
+// The next read within `milliseconds`, a resize handled on the way; none for
+// a terminal that has gone.
+std::optional<CursesHost::Read> CursesHost::ReadWithin(int milliseconds) {
   const Deadline end = SteadyMilliseconds() + milliseconds;
   for (;;) {
     wint_t key = 0;
     const int status = wget_wch(stdscr, &key);
     if (status == KEY_CODE_YES && key == KEY_RESIZE) {
-      display_.Resized();
-    } else if (IsSuspendKey(status, key)) {
-      suspendTyped_ = true;
-      return std::nullopt;
+      Resized();
     } else if (status != ERR) {
-      if (std::optional<HostEvent> event = DecodeKey(status, key)) return event;
+      return Read{status, key};
     } else if (SteadyMilliseconds() >= end) {
       return std::nullopt;
     } else if (WaitForInput(end, {}) == Input::ended) {

@@ -12,7 +12,8 @@ namespace platform {
 class TerminalHost : public Host {
  public:
   // Takes over the terminal on standard input and output (full screen, raw
-  // keys); none when the terminal cannot be driven (an unknown TERM).
+  // keys); none when the terminal cannot be driven (an unknown TERM), errno
+  // then saying whether the system ran short of descriptors or memory.
   static std::unique_ptr<TerminalHost> Open();
 
   // Gives the terminal back as it was; what is printed afterwards stays in

@@ -19,6 +19,17 @@ HostEvent Key(std::string key) {
 std::optional<HostEvent> EventForFunctionKey(wint_t key) {
   if (key == KEY_ENTER) return Key(std::string(1, keys::kEnter));
   if (key == KEY_BACKSPACE) return Key(std::string(1, keys::kBackspace));
+  // The keypad's corners and centre, as terminfo names them where the keypad
+  // is in application mode: the digits they carry.
+  struct KeypadKey {
+    int key;
+    char digit;
+  };
+  static constexpr std::array<KeypadKey, 5> kKeypad{
+      {{KEY_A1, '7'}, {KEY_A3, '9'}, {KEY_B2, '5'}, {KEY_C1, '1'}, {KEY_C3, '3'}}};
+  for (const KeypadKey& entry : kKeypad) {
+    if (key == static_cast<wint_t>(entry.key)) return Key(std::string(1, entry.digit));
+  }
   if (key >= static_cast<wint_t>(KEY_F(1)) && key <= static_cast<wint_t>(KEY_F(10))) {
     return Key(keys::Extended(static_cast<unsigned char>(keys::kScanF1 + (key - KEY_F(1)))));
   }
@@ -50,6 +61,12 @@ std::optional<HostEvent> EventForFunctionKey(wint_t key) {
   return std::nullopt;
 }
 
+// A character of Unicode beyond the control codes (a lone surrogate, a
+// value past the last character and WEOF are none).
+bool IsPrintable(wint_t character) {
+  return character >= 0xA0 && character <= 0x10FFFF && (character < 0xD800 || character > 0xDFFF);
+}
+
 std::optional<HostEvent> EventForCharacter(wint_t character) {
   switch (character) {
     case L'\r':
@@ -66,34 +83,16 @@ std::optional<HostEvent> EventForCharacter(wint_t character) {
       return std::nullopt;
   }
   std::optional<std::uint8_t> code = cp437::FromUnicode(static_cast<char32_t>(character));
-  if (!code) return std::nullopt;
   // The code page draws the control codes as glyphs (a heart for 3): typed,
-  // such a glyph is a character, never the control it stands for.
-  if (character >= 0x80 && (*code < ' ' || *code == 127)) return std::nullopt;
-  return Key(std::string(1, static_cast<char>(*code)));
+  // such a glyph is a character, never the control it stands for, and no
+  // line can hold it either.
+  const bool glyphOfControl = code && character >= 0x80 && (*code < ' ' || *code == 127);
+  if (code && !glyphOfControl) return Key(std::string(1, static_cast<char>(*code)));
+  if (IsPrintable(character)) return Key(keys::Extended(keys::kScanUnholdable));
+  return std::nullopt;
 }
 
 }  // namespace
-
-void DefineMissingKeys() {
-  struct Sequence {
-    const char* text;
-    int key;
-  };
-  static constexpr std::array<Sequence, 8> kSequences{{
-      {"\033[1~", KEY_HOME},
-      {"\033[7~", KEY_HOME},
-      {"\033[H", KEY_HOME},
-      {"\033OH", KEY_HOME},
-      {"\033[4~", KEY_END},
-      {"\033[8~", KEY_END},
-      {"\033[F", KEY_END},
-      {"\033OF", KEY_END},
-  }};
-  for (const Sequence& sequence : kSequences) {
-    if (key_defined(sequence.text) == 0) define_key(sequence.text, sequence.key);
-  }
-}
 
 std::optional<HostEvent> DecodeKey(int status, wint_t key) {
   return status == KEY_CODE_YES ? EventForFunctionKey(key) : EventForCharacter(key);
@@ -141,7 +140,7 @@ std::vector<HostEvent> PairWithEscape(const std::optional<HostEvent>& next) {
   if (!next) return {escape};
   if (next->kind == HostEvent::Kind::key) {
     if (std::optional<std::string> alt = AltKey(next->key)) {
-      return {{HostEvent::Kind::key, std::move(*alt), 0, next->key}};
+      return {Key(std::move(*alt))};
     }
   }
   return {escape, *next};

@@ -15,10 +15,14 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/files/system_calls.h"
 #include "support/file_bytes.h"
@@ -295,20 +299,368 @@ TEST_F(FileWriterTest, ANamedNewFileIsLockedWhileWrittenAndGoneAfter) {
   }
 }
 
-TEST_F(FileWriterTest, ASaveRemovesTheLeftoversNoSaveHolds) {
+int RenameKillingTheSave(int, const char*, int, const char*) {
+  _exit(0);
+}
+// A killed save that never looked for leftovers itself.
+int OpenatWithoutTheSweep(int directory, const char* name, int flags, mode_t mode) {
+  const bool listing = (flags & O_TMPFILE) != O_TMPFILE && (flags & O_PATH) == 0;
+  if (listing && (flags & O_DIRECTORY) != 0) return errno = EACCES, -1;
+  return ::openat(directory, name, flags, mode);
+}
+int OpenatWithoutTheSweepOrUnnamedFiles(int directory, const char* name, int flags, mode_t mode) {
+  if ((flags & O_TMPFILE) == O_TMPFILE) return errno = EOPNOTSUPP, -1;
+  return OpenatWithoutTheSweep(directory, name, flags, mode);
+}
+int XattrUnsupported(int, const char*, const void*, std::size_t, int) {
+  return errno = ENOTSUP, -1;
+}
+
+// A save removes what a killed save left beside the file, and nothing that
+// only looks like it: a player's own file of a name with the same start, of
+// the very pattern, another user's, or one another save is writing.
+TEST_F(FileWriterTest, ASaveRemovesOnlyTheLeftoversOfKilledSaves) {
+  Store("probe", "");
+  if (::setxattr(PathOf("probe").c_str(), "user.probe", "1", 1, 0) != 0) {
+    GTEST_SKIP() << "no user extended attributes here: " << std::strerror(errno);
+  }
+  fs::remove(PathOf("probe"));
+  // Leftovers as killed saves leave them: a named new file killed while
+  // written, and an unnamed one killed between getting its name and the
+  // rename; and one where the file system keeps no attributes.
+  const std::string path = PathOf("games.dta");
+  const auto killedSave = [&](void (*install)(SystemCalls&)) {
+    return InChild([&] {
+      install(TheSystemCalls());
+      FileWriter writer;
+      if (writer.Open(path).Number() != 0 || writer.Write(kNew).Number() != 0) return 1;
+      writer.Commit();
+      _exit(0);
+    });
+  };
+  Store("games.dta", kOld);
+  ASSERT_EQ(killedSave([](SystemCalls& c) {
+              c.openat = OpenatWithoutTheSweepOrUnnamedFiles;
+              c.fsync = [](int) -> int { _exit(0); };
+            }),
+            0);
+  ASSERT_EQ(killedSave([](SystemCalls& c) {
+              c.openat = OpenatWithoutTheSweep;
+              c.renameat = RenameKillingTheSave;
+            }),
+            0);
+  std::set<std::string> leftovers = Entries();
+  leftovers.erase("games.dta");
+  ASSERT_EQ(leftovers.size(), 2u) << testing::PrintToString(leftovers);
+  ASSERT_EQ(killedSave([](SystemCalls& c) {
+              c.openat = OpenatWithoutTheSweepOrUnnamedFiles;
+              c.fsetxattr = XattrUnsupported;
+              c.fsync = [](int) -> int { _exit(0); };
+            }),
+            0);
+  std::set<std::string> unmarked = Entries();
+  for (const std::string& name : leftovers) unmarked.erase(name);
+  unmarked.erase("games.dta");
+  ASSERT_EQ(unmarked.size(), 1u);
+
+  Store(".tirvo-save-mygames.dta", "the player's");
+  Store(".tirvo-save-ABCDEF", "the player's, of the very pattern");
+  // A marked file of the pattern that another save is writing, and one of
+  // another user's.
+  Store(".tirvo-save-Held01", "being written by another save");
+  ASSERT_EQ(
+      ::setxattr(PathOf(".tirvo-save-Held01").c_str(), "user.tirvo.unfinished-save", "tirvo", 5, 0),
+      0);
+  const int held = ::open(PathOf(".tirvo-save-Held01").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  std::set<std::string> kept = {"games.dta", ".tirvo-save-mygames.dta", ".tirvo-save-ABCDEF",
+                                ".tirvo-save-Held01", *unmarked.begin()};
+  if (geteuid() == 0) {
+    Store(".tirvo-save-Other1", "another user's");
+    ASSERT_EQ(::setxattr(PathOf(".tirvo-save-Other1").c_str(), "user.tirvo.unfinished-save",
+                         "tirvo", 5, 0),
+              0);
+    ASSERT_EQ(chown(PathOf(".tirvo-save-Other1").c_str(), kNobody, kNobody), 0);
+    kept.insert(".tirvo-save-Other1");
+  }
   for (bool unnamed : {true, false}) {
     SCOPED_TRACE(unnamed ? "unnamed" : "named");
-    Store(".tirvo-save-Stale1", "left by a killed save");
-    Store(".tirvo-save-Held01", "being written by another save");
-    const int held = ::open(PathOf(".tirvo-save-Held01").c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
     ScopedSystemCalls seam;
     if (!unnamed) seam.Calls().openat = OpenatWithoutUnnamedFiles;
-    EXPECT_EQ(Save(PathOf("games.dta"), kNew).code, 0);
-    EXPECT_EQ(Entries(), (std::set<std::string>{".tirvo-save-Held01", "games.dta"}));
-    ::close(held);
-    fs::remove(PathOf(".tirvo-save-Held01"));
+    EXPECT_EQ(Save(path, kNew).code, 0);
+    EXPECT_EQ(Entries(), kept);
+    EXPECT_EQ(Load("games.dta"), kNew);
   }
+  // The player's file of the very pattern was saved as any other, and
+  // carries no mark for a later save to take it by.
+  EXPECT_EQ(Save(PathOf(".tirvo-save-ABCDEF"), kNew).code, 0);
+  EXPECT_EQ(Save(path, kOld).code, 0);
+  EXPECT_EQ(Load(".tirvo-save-ABCDEF"), kNew);
+  EXPECT_EQ(Entries(), kept);
+  ::close(held);
+}
+
+// ------------------------------------------------------------ a write in place killed at any step
+
+// Saved files as the program writes them: a heading, then one quoted game
+// per line.
+std::string SavedGames(const std::string& heading, int games) {
+  std::string bytes = heading + "\r\n";
+  for (int game = 1; game <= games; ++game) {
+    bytes += "\"   " + std::to_string(game) + "  " + std::to_string(game + 40) + "\"\r\n";
+  }
+  return bytes;
+}
+
+// The file as the view and the check read it: the heading line, then the
+// text of every line that holds a double quote; nothing for a file whose
+// heading line is blank, the mark of a save that did not finish.
+std::optional<std::vector<std::string>> AsRead(const std::string& bytes) {
+  std::vector<std::string> read;
+  for (std::size_t at = 0; at < bytes.size();) {
+    const std::size_t end = std::min(bytes.find('\n', at), bytes.size());
+    std::string line = bytes.substr(at, end - at);
+    if (end < bytes.size() && !line.empty() && line.back() == '\r') line.pop_back();
+    at = end + 1;
+    if (read.empty()) {
+      if (line.find_first_not_of(' ') == std::string::npos) return std::nullopt;
+      read.push_back(line);
+    } else if (const std::size_t quote = line.find('"'); quote != std::string::npos) {
+      read.push_back(line.substr(quote + 1, line.find('"', quote + 1) - quote - 1));
+    }
+  }
+  return read;
+}
+
+enum class Fault { none, kill, shortThenKill, shortWrite };
+Fault fault = Fault::none;
+int faultAt = 0;  // the call of the write in place that meets the fault
+int calls = 0;
+
+bool AtTheFault() {
+  return ++calls == faultAt;
+}
+ssize_t PwriteAtFault(int fd, const void* bytes, std::size_t count, off_t offset) {
+  if (AtTheFault() && fault != Fault::none) {
+    if (fault == Fault::kill) _exit(0);
+    const ssize_t part = ::pwrite(fd, bytes, std::max<std::size_t>(1, count / 2), offset);
+    if (fault == Fault::shortThenKill) _exit(0);
+    return part;
+  }
+  return ::pwrite(fd, bytes, count, offset);
+}
+int FsyncAtFault(int fd) {
+  if (AtTheFault() && (fault == Fault::kill || fault == Fault::shortThenKill)) _exit(0);
+  return ::fsync(fd);
+}
+int FtruncateAtFault(int fd, off_t length) {
+  if (AtTheFault() && (fault == Fault::kill || fault == Fault::shortThenKill)) _exit(0);
+  return ::ftruncate(fd, length);
+}
+int FallocateAtFault(int fd, off_t offset, off_t length) {
+  if (AtTheFault() && (fault == Fault::kill || fault == Fault::shortThenKill)) _exit(0);
+  return ::fallocate(fd, 0, offset, length);
+}
+
+// A save killed at any call of a write in place, even half way through a
+// write, leaves a file that the view reads as the old games, the new ones,
+// or an unfinished save, never a mix that looks whole; a short write is
+// made good.
+TEST_F(FileWriterTest, AWriteInPlaceKilledAtAnyStepNeverLooksWholeWhenItIsNot) {
+  struct Case {
+    const char* what;
+    std::string old;
+    std::string fresh;
+  };
+  const Case cases[] = {
+      {"10 games over 100", SavedGames(" 100          10 ", 100),
+       SavedGames(" 49            6 ", 10)},
+      {"100 games over 10", SavedGames(" 49            6 ", 10),
+       SavedGames(" 100          10 ", 100)},
+  };
+  const std::string path = PathOf("games.dta");
+  const auto save = [&](const std::string& bytes, Fault planted, int at) {
+    fault = planted;
+    faultAt = at;
+    calls = 0;
+    return InChild([&] {
+      SystemCalls& c = TheSystemCalls();
+      c.pwrite = PwriteAtFault;
+      c.fsync = FsyncAtFault;
+      c.ftruncate = FtruncateAtFault;
+      c.fallocate = FallocateAtFault;
+      const int code = Save(path, bytes).code;
+      return code == 0 ? 100 + std::min(calls, 99) : code;
+    });
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Store("games.dta", c.old);
+    fs::remove(PathOf("other.dta"));
+    fs::create_hard_link(path, PathOf("other.dta"));
+    const int whole = save(c.fresh, Fault::none, 0);
+    ASSERT_GT(whole, 100) << "the undisturbed save failed";
+    ASSERT_EQ(Load("games.dta"), c.fresh);
+    const int steps = whole - 100;
+    int unfinished = 0;
+    for (Fault planted : {Fault::kill, Fault::shortThenKill, Fault::shortWrite}) {
+      for (int at = 1; at <= steps; ++at) {
+        SCOPED_TRACE(testing::Message() << "fault " << static_cast<int>(planted) << " at call "
+                                        << at << " of " << steps);
+        Store("games.dta", c.old);
+        const int result = save(c.fresh, planted, at);
+        const std::string bytes = Load("games.dta");
+        if (planted == Fault::shortWrite) {
+          EXPECT_GT(result, 100);
+          EXPECT_EQ(bytes, c.fresh);
+          continue;
+        }
+        EXPECT_EQ(result, 0);  // killed
+        const std::optional<std::vector<std::string>> read = AsRead(bytes);
+        if (!read) {
+          ++unfinished;
+          continue;
+        }
+        EXPECT_TRUE(read == AsRead(c.old) || read == AsRead(c.fresh))
+            << testing::PrintToString(bytes);
+      }
+    }
+    EXPECT_GT(unfinished, 0);
+  }
+}
+
+// ------------------------------------------------------------ saves of one file at once
+
+// Two saves of a file with two names, started at the same moment, again and
+// again: they take turns, and the file always holds one save's bytes.
+TEST_F(FileWriterTest, ConcurrentSavesOfAHardLinkedFileTakeTurns) {
+  const std::string many = SavedGames(" 49            6 ", 100);
+  const std::string few = SavedGames(" 49            6 ", 10);
+  const std::string path = PathOf("H.dta");
+  Store("H.dta", SavedGames(" 100          10 ", 20));
+  fs::create_hard_link(path, PathOf("H2.dta"));
+  int mixed = 0;
+  for (int round = 0; round < 50; ++round) {
+    int start[2];
+    ASSERT_EQ(pipe2(start, O_CLOEXEC), 0);
+    pid_t savers[2];
+    for (int saver = 0; saver < 2; ++saver) {
+      savers[saver] = fork();
+      if (savers[saver] == 0) {
+        char go;
+        ::close(start[1]);
+        if (::read(start[0], &go, 1) != 0) _exit(98);
+        _exit(Save(path, saver == 0 ? many : few).code);
+      }
+    }
+    ::close(start[0]);
+    ::close(start[1]);  // both go
+    for (pid_t saver : savers) {
+      int status = 0;
+      ASSERT_EQ(waitpid(saver, &status, 0), saver);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    const std::string bytes = Load("H.dta");
+    mixed += bytes != many && bytes != few;
+    EXPECT_EQ(Load("H2.dta"), bytes);
+  }
+  EXPECT_EQ(mixed, 0);
+}
+
+// The lock is the file's while it is written, and free once the save is
+// committed, though the channel may stay open long after.
+TEST_F(FileWriterTest, ASaveHoldsTheFileUntilItsCommitOnly) {
+  const auto lockable = [&] {
+    const int other = ::open(PathOf("games.dta").c_str(), O_RDONLY | O_CLOEXEC);
+    const bool free = ::flock(other, LOCK_EX | LOCK_NB) == 0;
+    ::close(other);
+    return free;
+  };
+  for (bool linked : {false, true}) {
+    SCOPED_TRACE(linked ? "in place" : "replaced");
+    fs::remove_all(directory_);
+    fs::create_directory(directory_);
+    Store("games.dta", kOld);
+    if (linked) fs::create_hard_link(PathOf("games.dta"), PathOf("other.dta"));
+    FileWriter writer;
+    ASSERT_EQ(writer.Open(PathOf("games.dta")).Number(), 0);
+    ASSERT_EQ(writer.Write(kNew).Number(), 0);
+    EXPECT_FALSE(lockable());
+    ASSERT_EQ(writer.Commit().Number(), 0);
+    EXPECT_TRUE(lockable());
+    EXPECT_EQ(Load("games.dta"), kNew);
+  }
+}
+
+int lockedSignal = -1;   // the rename save says here that it holds the lock
+int waitingSignal = -1;  // the save in place says here that it waits
+int waitingHeard = -1;   // where the rename save hears that
+bool toldOfTheLock = false;
+
+int FlockTellingOfTheLock(int fd, int operation) {
+  const int result = ::flock(fd, operation);
+  if (result == 0 && !toldOfTheLock && (operation & LOCK_EX) != 0) {
+    toldOfTheLock = true;
+    if (::write(lockedSignal, "l", 1) != 1) _exit(97);
+  }
+  return result;
+}
+// The rename save goes on only once the other save waits for its lock.
+int FsyncWaitingForTheOther(int fd) {
+  char heard;
+  if (waitingHeard >= 0 && ::read(waitingHeard, &heard, 1) == 1) waitingHeard = -1;
+  return ::fsync(fd);
+}
+int FlockTellingOfTheWait(int fd, int operation) {
+  const int result = ::flock(fd, operation);
+  if (result != 0 && errno == EWOULDBLOCK && waitingSignal >= 0) {
+    const int saved = errno;
+    if (::write(std::exchange(waitingSignal, -1), "w", 1) != 1) _exit(97);
+    errno = saved;
+  }
+  return result;
+}
+int OpenatThatCannotCreate(int directory, const char* name, int flags, mode_t mode) {
+  if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) return errno = EACCES, -1;
+  return ::openat(directory, name, flags, mode);
+}
+
+// A save in place that waited while another save replaced the file writes
+// the file that has the name now, not the one it waited for.
+TEST_F(FileWriterTest, ASaveThatWaitedForAReplacementWritesTheNewFile) {
+  const std::string path = PathOf("games.dta");
+  const std::string replacing = SavedGames(" 49            6 ", 100);
+  const std::string inPlace = SavedGames(" 49            6 ", 10);
+  Store("games.dta", SavedGames(" 100          10 ", 20));
+  int locked[2];
+  int waiting[2];
+  ASSERT_EQ(pipe2(locked, O_CLOEXEC), 0);
+  ASSERT_EQ(pipe2(waiting, O_CLOEXEC), 0);
+  const pid_t replacer = fork();
+  if (replacer == 0) {
+    lockedSignal = locked[1];
+    waitingHeard = waiting[0];
+    TheSystemCalls().flock = FlockTellingOfTheLock;
+    TheSystemCalls().fsync = FsyncWaitingForTheOther;
+    _exit(Save(path, replacing).code);
+  }
+  const pid_t writer = fork();
+  if (writer == 0) {
+    char heard;
+    if (::read(locked[0], &heard, 1) != 1) _exit(98);
+    waitingSignal = waiting[1];
+    TheSystemCalls().flock = FlockTellingOfTheWait;
+    // No new file can be made: the save writes in place.
+    TheSystemCalls().openat = OpenatThatCannotCreate;
+    _exit(Save(path, inPlace).code);
+  }
+  for (pid_t saver : {replacer, writer}) {
+    int status = 0;
+    ASSERT_EQ(waitpid(saver, &status, 0), saver);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+  for (int end : {locked[0], locked[1], waiting[0], waiting[1]}) ::close(end);
+  EXPECT_EQ(Load("games.dta"), inPlace);
 }
 
 // ------------------------------------------------------------ faults made for real
@@ -353,6 +705,19 @@ TEST_F(FileWriterTest, ASymbolicLinkIsFollowedOnlyWhereTheProtectedLinksRuleAllo
     fs::remove_all(PathOf("shared"));
     fs::remove(PathOf("made.dta"));
   }
+}
+
+// The kernel's files are no files to save to, whoever asks: nothing of them
+// is opened for writing, and a refusal says nothing of damage.
+TEST_F(FileWriterTest, AFileOfAPseudoFileSystemIsRefusedUntouched) {
+  const std::string before = testing_support::ReadFileBytes("/proc/self/comm");
+  for (const char* path : {"/proc/self/status", "/proc/self/comm", "/proc/self/new.dta"}) {
+    SCOPED_TRACE(path);
+    const Outcome outcome = Save(path, kNew);
+    EXPECT_EQ(outcome.code, 75);
+    EXPECT_FALSE(outcome.damaged);
+  }
+  EXPECT_EQ(testing_support::ReadFileBytes("/proc/self/comm"), before);
 }
 
 // A plain user in a shared sticky directory may write another's file that

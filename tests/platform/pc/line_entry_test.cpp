@@ -206,6 +206,37 @@ TEST(LineEntry, TextKeepsEveryCodePageCharacter) {
   EXPECT_EQ(texts, (std::vector<std::string>{"\x82t\xE1\xC9\xFE\x7F", "end"}));
 }
 
+// A character the console lacks (an emoji, a CJK ideograph) is refused as it
+// is typed, with a beep, in a text and a number entry alike: what the line
+// shows is what the program gets.
+TEST(LineEntry, ACharacterTheConsoleCannotHoldIsRefusedWithABeep) {
+  const platform::HostEvent unholdable =
+      testing_support::ExtendedKey(platform::keys::kScanUnholdable);
+  std::vector<std::string> texts;
+  Session session = Start(TextDialogue(texts));
+  session.Press({"g"});
+  session.Host().TakeSounds();
+  session.Press(std::vector<platform::HostEvent>{unholdable, testing_support::Key("."),
+                                                 testing_support::Key("d"), unholdable,
+                                                 testing_support::Key("a")});
+  EXPECT_EQ(session.Host().TakeSounds(), (std::vector<testing_support::Sound>{{0, 0}, {0, 0}}));
+  ExpectRows(session, 1, R"(
+.da^                                                                            |
+)");
+  session.Press({Enter, "end", Enter});
+  EXPECT_EQ(texts, (std::vector<std::string>{".da", "end"}));
+
+  std::vector<float> numbers;
+  Session numberSession = Start(NumberDialogue(numbers));
+  numberSession.Press({"g"});
+  numberSession.Host().TakeSounds();
+  numberSession.Press(std::vector<platform::HostEvent>{testing_support::Key("4"), unholdable,
+                                                       testing_support::Key("9")});
+  EXPECT_EQ(numberSession.Host().TakeSounds(), (std::vector<testing_support::Sound>{{0, 0}}));
+  numberSession.Press({Enter, "1", Enter});
+  EXPECT_EQ(numbers, (std::vector<float>{49, 1}));
+}
+
 TEST(LineEntry, BackspaceAcrossAWrappedRow) {
   std::vector<std::string> texts;
   Session session = Start(TextDialogue(texts));
@@ -339,6 +370,23 @@ TEST(LineEntry, TheLongestLineRefusesInsertsToo) {
   session.Press({Home, Delete, "x"});
   session.Press({Enter, "end", Enter});
   EXPECT_EQ(texts[0], std::string("x").append(254, '7'));
+}
+
+// Alt+5, Alt+G and Alt+F10 change nothing; pasted text is typed.
+TEST(LineEntry, AltKeysAreDroppedAndPastedTextIsTyped) {
+  std::vector<std::string> texts;
+  Session session = Start(TextDialogue(texts));
+  session.Press({"g", "123"});
+  const platform::HostEvent pasted[] = {{platform::HostEvent::Kind::key, "4", 0, true},
+                                        {platform::HostEvent::Kind::key, " ", 0, true},
+                                        {platform::HostEvent::Kind::key, "y", 0, true}};
+  session.Press({testing_support::ExtendedKey(124), testing_support::ExtendedKey(34),
+                 testing_support::ExtendedKey(113), pasted[0], pasted[1], pasted[2]});
+  ExpectRows(session, 1, R"(
+1234 y^                                                                         |
+)");
+  session.Press({Enter, "end", Enter});
+  EXPECT_EQ(texts[0], "1234 y");
 }
 
 TEST(LineEntry, TheStayingFormEndsRightAfterAnEditedLine) {

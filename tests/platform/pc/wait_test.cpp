@@ -142,23 +142,34 @@ TEST_F(OneWait, KeysTypedAheadAreKeptUpToFifteen) {
   EXPECT_EQ(kept, "abcdefghijklmno");
 }
 
-TEST_F(OneWait, AnAltKeyIsOneKeyToAReadAndEscThenTheKeyToALineEntry) {
-  const HostEvent altG{HostEvent::Kind::key, keys::Extended(34), 0, "g"};
-  host_.PressDuringOutput({altG, altG});
+// An Alt key is one extended key to every read; a line entry drops it as it
+// drops every extended key but its editing keys, so Alt+F10 types nothing.
+TEST_F(OneWait, AnAltKeyIsOneKeyToEveryReadTheLineEntrysToo) {
+  pc_.keyboard.LoadSoftKey("49");
+  const HostEvent altG = KeyEvent(keys::Extended(34));
+  host_.PressDuringOutput({altG, altG, KeyEvent(keys::Extended(113))});
   Delay(10);
   EXPECT_EQ(pc_.keyboard.Poll(), keys::Extended(34));
-  EXPECT_EQ(pc_.keyboard.WaitForEntry(), "\x1b");
-  EXPECT_EQ(pc_.keyboard.WaitForEntry(), "g");
+  EXPECT_EQ(pc_.keyboard.WaitForEntry(), keys::Extended(34));
+  EXPECT_EQ(pc_.keyboard.WaitForEntry(), keys::Extended(113));
   EXPECT_EQ(pc_.keyboard.Poll(), "");
 }
 
-TEST_F(OneWait, EscThenF10InALineEntryStillTypesTheSoftKey) {
-  pc_.keyboard.LoadSoftKey("49");
-  host_.PressDuringOutput({{HostEvent::Kind::key, keys::Extended(113), 0, keys::Extended(68)}});
+// Pasted text is no answer to a single-key read, which drops all of it; a
+// line entry types it.
+TEST_F(OneWait, APasteIsTypedByALineEntryAndDroppedByEveryOtherRead) {
+  const HostEvent pastedM{HostEvent::Kind::key, "m", 0, true};
+  const HostEvent pastedY{HostEvent::Kind::key, "y", 0, true};
+  host_.PressDuringOutput({pastedM, pastedY, KeyEvent("x"), pastedM, pastedY});
   Delay(10);
-  EXPECT_EQ(pc_.keyboard.WaitForEntry(), "\x1b");
-  EXPECT_EQ(pc_.keyboard.WaitForEntry(), "4");
-  EXPECT_EQ(pc_.keyboard.WaitForEntry(), "9");
+  EXPECT_EQ(pc_.keyboard.Poll(), "x");
+  EXPECT_EQ(pc_.keyboard.Poll(), "");
+  host_.PressDuringOutput({pastedM, pastedY, KeyEvent("q"), pastedM});
+  Delay(10);
+  EXPECT_EQ(pc_.keyboard.WaitForEntry(), "m");
+  EXPECT_EQ(pc_.keyboard.WaitForEntry(), "y");
+  EXPECT_EQ(pc_.keyboard.Wait(), "q");
+  EXPECT_EQ(pc_.keyboard.Poll(), "");
 }
 
 }  // namespace

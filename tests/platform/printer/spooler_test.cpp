@@ -4,6 +4,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,6 +31,7 @@
 #include "platform/pc/unwinding.h"
 #include "support/failure_of.h"
 #include "support/file_bytes.h"
+#include "support/sanitizer.h"
 #include "support/scripted_host.h"
 
 extern char** environ;
@@ -268,6 +270,26 @@ TEST_F(SpoolerTest, NoRunnableLpOnPathIsDeviceUnavailable) {
     UsePath(dir_.string());
     EXPECT_EQ(FailureOf([] { StartSpoolerJob(); }), failure::kDeviceUnavailable.Number());
   }
+}
+
+// With no room left in its address space the spooler cannot even be
+// started: that is a want of memory, not a fault of the disk.
+TEST_F(SpoolerTest, NoMemoryToStartLpIsSaidSo) {
+  if (testing_support::kUnderAddressSanitizer) GTEST_SKIP() << "the sanitizer needs the room";
+  InstallLp(Lp::prints);
+  const pid_t child = fork();
+  if (child == 0) {
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    const auto size = static_cast<rlim_t>(pages * sysconf(_SC_PAGESIZE));
+    const rlimit limit{size + 16 * 1024, size + 16 * 1024};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(99);
+    _exit(FailureOf([] { StartSpoolerJob(); }));
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), failure::kOutOfMemory.Number());
 }
 
 struct RefusalCase {

@@ -92,20 +92,25 @@ TEST(TerminalKeys, TypedCharactersBecomeTheirCodePageCodes) {
   });
 }
 
-TEST(TerminalKeys, CharactersTheCodePageLacksAndStrayCodesAreDropped) {
+// A character the console cannot hold is a key of its own, which a line
+// entry refuses with a beep; what is no character at all is dropped.
+TEST(TerminalKeys, CharactersTheCodePageLacksAreUnholdableAndStrayCodesAreDropped) {
+  const Decoded unholdable = Scan(keys::kScanUnholdable);
   Check({
-      {"euro sign", Char(U'\u20AC'), kNothing},
-      {"a CJK ideograph", Char(U'\u4E2D'), kNothing},
-      {"an emoji beyond the BMP", Char(U'\U0001F600'), kNothing},
+      {"euro sign", Char(U'\u20AC'), unholdable},
+      {"a CJK ideograph", Char(U'\u5B9D'), unholdable},
+      {"a kana", Char(U'\u304F'), unholdable},
+      {"a game die, beyond the BMP", Char(U'\U0001F3B2'), unholdable},
+      {"the last character", Char(0x10FFFF), unholdable},
+      // The glyphs the code page draws for control codes are no controls.
+      {"a heart, drawn for code 3, is no break key", Char(U'\u2665'), unholdable},
+      {"a smiling face, drawn for code 1", Char(U'\u263A'), unholdable},
+      {"a house, drawn for code 127", Char(U'\u2302'), unholdable},
       {"a C1 control", Char(0x85), kNothing},
       {"a lone surrogate", Char(0xD800), kNothing},
       {"beyond Unicode", Char(0x110000), kNothing},
       {"WEOF", {OK, WEOF}, kNothing},
       {"NUL: extended keys come from key sequences only", Char(0), kNothing},
-      // The glyphs the code page draws for control codes are no controls.
-      {"a heart, drawn for code 3, is no break key", Char(U'\u2665'), kNothing},
-      {"a smiling face, drawn for code 1", Char(U'\u263A'), kNothing},
-      {"a house, drawn for code 127", Char(U'\u2302'), kNothing},
   });
 }
 
@@ -113,11 +118,22 @@ TEST(TerminalKeys, EnterBackspaceAndBreak) {
   Check({
       {"CR", Char(U'\r'), Key("\r")},
       {"LF", Char(U'\n'), Key("\r")},
-      {"keypad Enter", Code(KEY_ENTER), Key("\r")},
       {"Ctrl+H", Char(8), Key("\b")},
       {"DEL", Char(127), Key("\b")},
       {"Backspace key code", Code(KEY_BACKSPACE), Key("\b")},
       {"Ctrl+C", Char(3), kBreak},
+  });
+}
+
+// Where the keypad is in application mode, terminfo names some of its keys.
+TEST(TerminalKeys, KeypadKeysAreTheMainKeyboardsKeys) {
+  Check({
+      {"keypad Enter", Code(KEY_ENTER), Key("\r")},
+      {"upper left, 7", Code(KEY_A1), Key("7")},
+      {"upper right, 9", Code(KEY_A3), Key("9")},
+      {"centre, 5", Code(KEY_B2), Key("5")},
+      {"lower left, 1", Code(KEY_C1), Key("1")},
+      {"lower right, 3", Code(KEY_C3), Key("3")},
   });
 }
 
@@ -157,7 +173,7 @@ TEST(TerminalKeys, KeyCodesWithoutAUseAreDropped) {
 TEST(TerminalKeys, TheStatusTellsAKeyCodeFromACharacterOfTheSameNumber) {
   const auto down = static_cast<char32_t>(KEY_DOWN);
   EXPECT_EQ(Decode(Code(KEY_DOWN)), Scan(80));
-  EXPECT_EQ(Decode(Char(down)), kNothing);
+  EXPECT_EQ(Decode(Char(down)), Scan(keys::kScanUnholdable));
 }
 
 TEST(TerminalKeys, CtrlZSuspendsAndIsNoKey) {
@@ -212,10 +228,10 @@ TEST(TerminalKeys, EscPairsOnlyWithAKeyThatHasAnAltForm) {
       {"nothing after it", std::nullopt, {escape}},
       {"a letter",
        HostEvent{HostEvent::Kind::key, "g", 0, {}},
-       {{HostEvent::Kind::key, keys::Extended(34), 0, "g"}}},
+       {{HostEvent::Kind::key, keys::Extended(34), 0, {}}}},
       {"F1",
        HostEvent{HostEvent::Kind::key, keys::Extended(59), 0, {}},
-       {{HostEvent::Kind::key, keys::Extended(104), 0, keys::Extended(59)}}},
+       {{HostEvent::Kind::key, keys::Extended(104), 0, {}}}},
       {"a key with no Alt form", bang, {escape, bang}},
       {"another Esc", escape, {escape, escape}},
       {"Ctrl+C, still a break", breakKey, {escape, breakKey}},
@@ -227,7 +243,6 @@ TEST(TerminalKeys, EscPairsOnlyWithAKeyThatHasAnAltForm) {
     for (std::size_t i = 0; i < events.size(); ++i) {
       EXPECT_EQ(events[i].kind, c.events[i].kind);
       EXPECT_EQ(events[i].key, c.events[i].key);
-      EXPECT_EQ(events[i].afterEscape, c.events[i].afterEscape);
     }
   }
 }

@@ -1,0 +1,168 @@
+#include "platform/terminal/key_sequence.h"
+
+#include <array>
+
+#include "platform/pc/keyboard.h"
+#include "platform/terminal/terminal_keys.h"
+
+namespace platform {
+
+namespace {
+
+constexpr wint_t kEscapeCharacter = 0x1B;
+
+// A form after its Esc, and its key: a character, or else an extended key.
+struct Form {
+  std::string_view afterEscape;
+  char character;
+  unsigned char scanCode;
+};
+
+// clang-format off
+constexpr std::array kForms{
+    // Cursor keys: CSI in normal cursor mode, SS3 in application mode.
+    Form{"[A", 0, 72}, Form{"OA", 0, 72}, Form{"[B", 0, 80}, Form{"OB", 0, 80},
+    Form{"[C", 0, 77}, Form{"OC", 0, 77}, Form{"[D", 0, 75}, Form{"OD", 0, 75},
+    // Home and End: xterm's two forms, VT220 and the Linux console (1, 4),
+    // rxvt (7, 8).
+    Form{"[H", 0, 71}, Form{"OH", 0, 71}, Form{"[1~", 0, 71}, Form{"[7~", 0, 71},
+    Form{"[F", 0, 79}, Form{"OF", 0, 79}, Form{"[4~", 0, 79}, Form{"[8~", 0, 79},
+    // Insert, Delete, Page Up, Page Down.
+    Form{"[2~", 0, 82}, Form{"[3~", 0, 83}, Form{"[5~", 0, 73}, Form{"[6~", 0, 81},
+    // F1 to F4: xterm and screen (SS3), rxvt and VT220 emulations (11-14), the
+    // Linux console (F5 too).
+    Form{"OP", 0, 59}, Form{"OQ", 0, 60}, Form{"OR", 0, 61}, Form{"OS", 0, 62},
+    Form{"[11~", 0, 59}, Form{"[12~", 0, 60}, Form{"[13~", 0, 61}, Form{"[14~", 0, 62},
+    Form{"[[A", 0, 59}, Form{"[[B", 0, 60}, Form{"[[C", 0, 61}, Form{"[[D", 0, 62},
+    Form{"[[E", 0, 63},
+    // F5 to F12, alike everywhere.
+    Form{"[15~", 0, 63}, Form{"[17~", 0, 64}, Form{"[18~", 0, 65}, Form{"[19~", 0, 66},
+    Form{"[20~", 0, 67}, Form{"[21~", 0, 68}, Form{"[23~", 0, 133}, Form{"[24~", 0, 134},
+    // The numeric keypad in application mode: the main keyboard's keys.
+    Form{"OM", '\r', 0},
+    Form{"Op", '0', 0}, Form{"Oq", '1', 0}, Form{"Or", '2', 0}, Form{"Os", '3', 0},
+    Form{"Ot", '4', 0}, Form{"Ou", '5', 0}, Form{"Ov", '6', 0}, Form{"Ow", '7', 0},
+    Form{"Ox", '8', 0}, Form{"Oy", '9', 0},
+    Form{"On", '.', 0}, Form{"Ok", '+', 0}, Form{"Om", '-', 0}, Form{"Oj", '*', 0},
+    Form{"Oo", '/', 0}, Form{"OX", '=', 0},
+};
+// clang-format on
+
+// Bracketed paste: what comes between these two was pasted, not typed.
+constexpr std::string_view kPasteStart = "[200~";
+constexpr std::string_view kPasteEnd = "[201~";
+
+bool IsCharacter(int status) {
+  return status != KEY_CODE_YES;
+}
+
+HostEvent Key(std::string key) {
+  return {HostEvent::Kind::key, std::move(key), 0, {}};
+}
+
+}  // namespace
+
+std::optional<std::string> KeyOfSequence(std::string_view afterEscape) {
+  for (const Form& form : kForms) {
+    if (form.afterEscape != afterEscape) continue;
+    if (form.character != 0) return std::string(1, form.character);
+    return keys::Extended(form.scanCode);
+  }
+  return std::nullopt;
+}
+
+void LeaveTheTableFormsToTheReader() {
+  auto leave = [](std::string_view afterEscape, const std::optional<std::string>& meant) {
+    const std::string sequence = "\x1b" + std::string(afterEscape);
+    const int code = key_defined(sequence.c_str());
+    if (code <= 0) return;
+    const std::optional<HostEvent> read = DecodeKey(KEY_CODE_YES, static_cast<wint_t>(code));
+    if (!meant || !read || read->key != *meant) define_key(sequence.c_str(), 0);
+  };
+  for (const Form& form : kForms) leave(form.afterEscape, KeyOfSequence(form.afterEscape));
+  leave(kPasteStart, std::nullopt);
+  leave(kPasteEnd, std::nullopt);
+}
+
+KeySequence::KeySequence(std::string_view begun) {
+  if (begun.empty() || begun[0] != '\x1b') begun = "\x1b[M";
+  for (char byte : begun.substr(1)) Take(OK, static_cast<unsigned char>(byte));
+}
+
+void KeySequence::Add(wint_t byte) {
+  text_ += static_cast<char>(byte);
+  ++length_;
+  if (stage_ != Stage::whole && length_ >= kLongest) stage_ = Stage::whole;
+}
+
+bool KeySequence::Take(int status, wint_t key) {
+  const bool printable = IsCharacter(status) && key >= 0x20 && key <= 0x7E;
+  switch (stage_) {
+    case Stage::escape:
+      if (IsCharacter(status) && key == kEscapeCharacter) return false;
+      if (IsCharacter(status) && (key == '[' || key == 'O')) {
+        stage_ = key == '[' ? Stage::csi : Stage::ss3;
+        Add(key);
+        return true;
+      }
+      paired_ = true;
+      pairedKey_ = DecodeKey(status, key);
+      stage_ = Stage::whole;
+      return true;
+    case Stage::csi:
+      if (!printable) return false;
+      if (key >= 0x40) {
+        // Esc [ [ and a letter: the Linux console's F1 to F5. Esc [ M and
+        // three bytes: an X10 mouse report.
+        if (text_ == "[" && key == '[') {
+          stage_ = Stage::linuxFunctionKey;
+        } else if (text_ == "[" && key == 'M') {
+          stage_ = Stage::mouseReport;
+          reportLeft_ = 3;
+        } else {
+          stage_ = Stage::whole;
+        }
+      }
+      Add(key);
+      return true;
+    case Stage::linuxFunctionKey:
+    case Stage::ss3:
+      if (!printable) return false;
+      stage_ = Stage::whole;
+      Add(key);
+      return true;
+    case Stage::mouseReport:
+      // The report's button and position, each offset by 32: never a control
+      // code, so a report cut short cannot swallow an Esc or a Ctrl+C.
+      if (!IsCharacter(status) || key < 0x20) return false;
+      if (--reportLeft_ == 0) stage_ = Stage::whole;
+      Add(key);
+      return true;
+    case Stage::whole:
+      return false;
+  }
+  return false;
+}
+
+bool KeySequence::Whole() const {
+  return stage_ == Stage::whole;
+}
+
+std::optional<HostEvent> KeySequence::KeyAfterEscape() const {
+  return paired_ ? pairedKey_ : std::nullopt;
+}
+
+KeySequence::Meaning KeySequence::Means() const {
+  using Kind = Meaning::Kind;
+  if (paired_) return {Kind::keys, PairWithEscape(pairedKey_)};
+  if (stage_ == Stage::escape) return {Kind::keys, PairWithEscape(std::nullopt)};
+  // Esc and `[` or `O` with nothing after it in time: typed, not sent.
+  if (text_.size() == 1 && stage_ != Stage::whole) return {Kind::keys, PairWithEscape(Key(text_))};
+  if (stage_ != Stage::whole) return {};
+  if (text_ == kPasteStart) return {Kind::pasteStart, {}};
+  if (text_ == kPasteEnd) return {Kind::pasteEnd, {}};
+  if (std::optional<std::string> key = KeyOfSequence(text_)) return {Kind::keys, {Key(*key)}};
+  return {};
+}
+
+}  // namespace platform
