@@ -4,12 +4,12 @@
 
 namespace platform {
 
-void ChangeRecord::MarkCell(int row, int column) {
+void ChangeRecord::MarkSpan(int row, int first, int last) {
   ColumnSpan& span = spans_[static_cast<std::size_t>(row - 1)];
   if (RowChanged(row)) {
-    span = {std::min(span.first, column), std::max(span.last, column)};
+    span = {std::min(span.first, first), std::max(span.last, last)};
   } else {
-    span = {column, column};
+    span = {first, last};
     rows_ |= Bit(row);
   }
 }
