@@ -34,7 +34,7 @@ void WriteHeader() {
   listing.EndLine();
 }
 
-void WriteMatchLine(std::string_view game, const WinningFields& winning) {
+void WriteMatchLine(std::string_view game, WinningFields& winning) {
   const float matches = static_cast<float>(winning.CountIn(game));
   // Appended piece by piece: g++ at -O3 misreads "text" + string as overlapping.
   std::string line(1, ' ');
@@ -51,8 +51,8 @@ void CheckForWinners() {
   generate::OpenListing();
   WriteHeader();
   console::LoadSoftKey(F10Text());
-  const WinningFields winning(std::span(RunState.winningNumbers)
-                                  .subspan(1, static_cast<std::size_t>(RunState.winningCount)));
+  WinningFields winning(std::span(RunState.winningNumbers)
+                            .subspan(1, static_cast<std::size_t>(RunState.winningCount)));
   while (std::optional<std::string_view> game = NextGame()) WriteMatchLine(*game, winning);
   RunState.outputChannel.EndLine();
   if (!generate::FinishListing()) return;
