@@ -35,11 +35,9 @@ void WriteHeader() {
 }
 
 void WriteMatchLine(std::string_view game, WinningFields& winning) {
-  const float matches = static_cast<float>(winning.CountIn(game));
-  // Appended piece by piece: g++ at -O3 misreads "text" + string as overlapping.
-  std::string line(1, ' ');
-  line.append(game).append(7, ' ').append(console::NumberText(matches)).append(" Matches");
-  RunState.outputChannel.Write(console::CentreText(line));
+  const std::string matches = console::NumberText(static_cast<float>(winning.CountIn(game)));
+  console::CentredLine line;
+  RunState.outputChannel.Write(line.Of({" ", game, "       ", matches, " Matches"}));
   RunState.outputChannel.EndLine();
   generate::PauseIfKeyPressed();
 }

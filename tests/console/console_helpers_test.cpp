@@ -37,6 +37,32 @@ TEST(CentreText, MoreThan80CharactersIsTheTextAlone) {
   EXPECT_EQ(CentreText(text), text);
 }
 
+// Each line of a listing is centred as CentreText centres the joined text,
+// however long the line before it was.
+TEST(CentredLine, CentresThePiecesAsCentreTextCentresTheirText) {
+  struct Case {
+    std::string before;
+    std::string after;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"x", ""},
+      {std::string(79, 'a'), ""},
+      {std::string(40, 'b'), std::string(40, 'c')},
+      {std::string(80, 'd'), "e"},
+      {"", "f"},
+      {std::string(150, 'g'), std::string(60, 'h')},
+      {"i", std::string(9, 'j')},
+  };
+  console::CentredLine line;
+  for (const Case& c : cases) {
+    EXPECT_EQ(line.Of({c.before, c.after}), CentreText(c.before + c.after))
+        << c.before.size() + c.after.size() << " characters";
+  }
+  EXPECT_EQ(line.Of({" ", "   7  12", "       ", " 2", " Matches"}),
+            std::string(27, ' ') + "    7  12        2 Matches");
+}
+
 TEST(ShortenedFromLeft, KeepsTheEndOfTheText) {
   struct Case {
     const char* text;
