@@ -16,12 +16,21 @@ bool FitsAKey(std::string_view number) {
          number.find(' ') == std::string_view::npos;
 }
 
-std::uint64_t KeyOf(std::string_view number) {
-  std::uint64_t bytes = 0;
-  for (std::size_t i = 0; i < number.size(); ++i) {
-    bytes |= std::uint64_t{static_cast<unsigned char>(number[i])} << (8 * i);
+// The key of the field from `at` to the next blank or `end`, with `at` moved
+// to that blank; 0 for a field that is empty or too long for a key.
+std::uint64_t CutField(const char*& at, const char* end) {
+  std::uint64_t key = 0;
+  std::size_t length = 0;
+  for (; at != end && *at != ' '; ++at, ++length) {
+    if (length < kKeyBytes) key |= std::uint64_t{static_cast<unsigned char>(*at)} << (8 * length);
   }
-  return bytes | std::uint64_t{number.size()} << (8 * kKeyBytes);
+  if (length == 0 || length > kKeyBytes) return 0;
+  return key | std::uint64_t{length} << (8 * kKeyBytes);
+}
+
+std::uint64_t KeyOf(std::string_view number) {
+  const char* at = number.data();
+  return CutField(at, at + number.size());
 }
 
 // `number` at `at` stands between blanks, or the game's start or end.
@@ -44,7 +53,7 @@ WinningFields::WinningFields(std::span<const std::string> numbers) {
   const auto keyed = static_cast<std::size_t>(std::count_if(
       numbers.begin(), numbers.end(), [](const std::string& number) { return FitsAKey(number); }));
   if (keyed > 0) {
-    const std::size_t size = std::bit_ceil(2 * keyed);
+    const std::size_t size = std::bit_ceil(4 * keyed);
     table_.resize(size);
     shift_ = 64 - std::countr_zero(size);
   }
@@ -79,12 +88,15 @@ int WinningFields::CountIn(std::string_view game) {
     if (HoldsAsTyped(game, number)) ++matches;
   }
   if (table_.empty()) return matches;
-  for (std::size_t at = 0; at < game.size(); ++at) {
-    const std::size_t start = at;
-    while (at < game.size() && game[at] != ' ') ++at;
-    const std::string_view field = game.substr(start, at - start);
-    if (field.empty() || field.size() > kKeyBytes) continue;
-    const std::uint64_t key = KeyOf(field);
+  const char* at = game.data();
+  const char* const end = at + game.size();
+  while (at != end) {
+    if (*at == ' ') {
+      ++at;
+      continue;
+    }
+    const std::uint64_t key = CutField(at, end);
+    if (key == 0) continue;
     Slot& slot = SlotOf(key);
     // However often the game holds a number, it counts once.
     if (slot.key == key && slot.seenIn != game_) {

@@ -33,7 +33,7 @@ class WinningFields {
   void Add(std::uint64_t key);
   Slot& SlotOf(std::uint64_t key);
 
-  std::vector<Slot> table_;  // open addressing; a power of two, at most half full
+  std::vector<Slot> table_;  // open addressing; a power of two, at most a quarter full
   int shift_ = 64;           // of the hash, down to the table's size
   std::vector<std::string> asTyped_;
   std::uint64_t game_ = 0;
