@@ -125,11 +125,9 @@ void TextScreen::Print(std::string_view text, Scrolling scrolling) {
     }
     const int last = first + static_cast<int>(count) - 1;
     WrittenChanges().MarkSpan(cursor_.row, first, last);
-    if (last == kColumns) {
-      pending_ = true;
-    } else {
-      cursor_.column = last + 1;
-    }
+    // A write into column 80 leaves the cursor there, pending.
+    pending_ = last == kColumns;
+    cursor_.column = pending_ ? kColumns : last + 1;
     text.remove_prefix(count);
   }
   cursorChanged_ = true;

@@ -29,14 +29,20 @@ TextScreen Numbered() {
 }
 
 TEST(ConsoleRules, WritingIntoColumn80NeverScrolls) {
-  for (int row : {24, 25}) {
+  struct Case {
+    int row;
+    int column;
+    std::string text;
+  };
+  for (const Case& c : {Case{24, 80, "x"}, Case{25, 80, "x"}, Case{24, 78, "abx"},
+                        Case{25, 1, std::string(79, '=') + "x"}}) {
     TextScreen screen = Numbered();
-    screen.Locate(row, 80);
-    screen.Print("x");
-    EXPECT_EQ(screen.Row(), row);
-    EXPECT_EQ(screen.Column(), 80);
+    screen.Locate(c.row, c.column);
+    screen.Print(c.text);
+    EXPECT_EQ(screen.Cursor(), (platform::Position{c.row, 80})) << c.text;
+    EXPECT_TRUE(screen.Pending()) << c.text;
     EXPECT_EQ(Trimmed(screen, 1), "row 1");
-    EXPECT_EQ(screen.RowText(0, row)[79], 'x');
+    EXPECT_EQ(screen.RowText(0, c.row)[79], 'x');
   }
 }
 
