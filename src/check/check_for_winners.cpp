@@ -34,12 +34,10 @@ void WriteHeader() {
   listing.EndLine();
 }
 
-void WriteMatchLine(std::string_view game, const WinningFields& winning) {
-  const float matches = static_cast<float>(winning.CountIn(game));
-  // Appended piece by piece: g++ at -O3 misreads "text" + string as overlapping.
-  std::string line(1, ' ');
-  line.append(game).append(7, ' ').append(console::NumberText(matches)).append(" Matches");
-  RunState.outputChannel.Write(console::CentreText(line));
+void WriteMatchLine(std::string_view game, WinningFields& winning) {
+  const std::string matches = console::NumberText(static_cast<float>(winning.CountIn(game)));
+  console::CentredLine line;
+  RunState.outputChannel.Write(line.Of({" ", game, "       ", matches, " Matches"}));
   RunState.outputChannel.EndLine();
   generate::PauseIfKeyPressed();
 }
@@ -51,8 +49,8 @@ bool ListMatches() {
   generate::OpenListing();
   WriteHeader();
   console::LoadSoftKey(F10Text());
-  const WinningFields winning(std::span(RunState.winningNumbers)
-                                  .subspan(1, static_cast<std::size_t>(RunState.winningCount)));
+  WinningFields winning(std::span(RunState.winningNumbers)
+                            .subspan(1, static_cast<std::size_t>(RunState.winningCount)));
   while (std::optional<std::string_view> game = NextGame()) WriteMatchLine(*game, winning);
   RunState.outputChannel.EndLine();
   return generate::FinishListing();

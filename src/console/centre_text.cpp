@@ -1,5 +1,7 @@
 #include "console/centre_text.h"
 
+#include <algorithm>
+
 #include "console/console_writes.h"
 
 namespace console {
@@ -14,6 +16,20 @@ std::string CentreText(std::string_view text) {
   if (text.size() > platform::TextScreen::kColumns) return std::string(text);
   const int blanks = (platform::TextScreen::kColumns - static_cast<int>(text.size())) / 2;
   return std::string(static_cast<std::size_t>(blanks), ' ') + std::string(text);
+}
+
+std::string_view CentredLine::Of(std::initializer_list<std::string_view> pieces) {
+  std::size_t length = 0;
+  for (std::string_view piece : pieces) length += piece.size();
+  if (length > row_.size()) {
+    longer_.clear();
+    for (std::string_view piece : pieces) longer_.append(piece);
+    return longer_;
+  }
+  const std::size_t blanks = (row_.size() - length) / 2;
+  char* at = std::fill_n(row_.data(), blanks, ' ');
+  for (std::string_view piece : pieces) at = std::copy(piece.begin(), piece.end(), at);
+  return {row_.data(), blanks + length};
 }
 
 std::string ShortenedFromLeft(std::string_view text, std::size_t room) {

@@ -1,6 +1,9 @@
 #include "console/number_text.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -27,12 +30,9 @@ std::string StripZeros(std::string digits) {
   return digits;
 }
 
+// A magnitude that is not a whole number below the style's limit.
 std::string Digits(double magnitude, NumberStyle style) {
   char text[64];
-  if (magnitude == std::floor(magnitude) && magnitude < style.wholeLimit) {
-    std::snprintf(text, sizeof text, "%.0f", magnitude);
-    return text;
-  }
   // Rounded to the significant digits first: the rounding decides the form.
   std::snprintf(text, sizeof text, "%.*e", style.significant - 1, magnitude);
   const std::string rounded = text;
@@ -48,8 +48,19 @@ std::string Digits(double magnitude, NumberStyle style) {
 }
 
 std::string Format(double value, NumberStyle style) {
-  std::string text(1, value < 0 ? '-' : ' ');
-  text += Digits(std::fabs(value), style);
+  const char sign = value < 0 ? '-' : ' ';
+  const double magnitude = std::fabs(value);
+  if (magnitude == std::floor(magnitude) && magnitude < style.wholeLimit) {
+    // Every whole number below either limit is exact in 64 bits: its digits
+    // are those "%.0f" would write.
+    std::array<char, 24> text{sign};
+    char* end = std::to_chars(text.data() + 1, text.data() + text.size(),
+                              static_cast<std::uint64_t>(magnitude))
+                    .ptr;
+    return std::string(text.data(), end);
+  }
+  std::string text(1, sign);
+  text += Digits(magnitude, style);
   return text;
 }
 

@@ -92,7 +92,8 @@ bool FinishListing() {
 
 void WriteGameLine(std::string_view game) {
   for (int i = 0; i < 2 && !game.empty() && game.front() == ' '; ++i) game.remove_prefix(1);
-  RunState.outputChannel.Write(console::CentreText(game));
+  console::CentredLine line;
+  RunState.outputChannel.Write(line.Of({game}));
   RunState.outputChannel.EndLine();
   PauseIfKeyPressed();
 }

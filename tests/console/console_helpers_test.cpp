@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -34,6 +35,32 @@ TEST(CentreText, PutsHalfTheFreeColumnsInFront) {
 TEST(CentreText, MoreThan80CharactersIsTheTextAlone) {
   const std::string text(81, 'x');
   EXPECT_EQ(CentreText(text), text);
+}
+
+// Each line of a listing is centred as CentreText centres the joined text,
+// however long the line before it was.
+TEST(CentredLine, CentresThePiecesAsCentreTextCentresTheirText) {
+  struct Case {
+    std::string before;
+    std::string after;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"x", ""},
+      {std::string(79, 'a'), ""},
+      {std::string(40, 'b'), std::string(40, 'c')},
+      {std::string(80, 'd'), "e"},
+      {"", "f"},
+      {std::string(150, 'g'), std::string(60, 'h')},
+      {"i", std::string(9, 'j')},
+  };
+  console::CentredLine line;
+  for (const Case& c : cases) {
+    EXPECT_EQ(line.Of({c.before, c.after}), CentreText(c.before + c.after))
+        << c.before.size() + c.after.size() << " characters";
+  }
+  EXPECT_EQ(line.Of({" ", "   7  12", "       ", " 2", " Matches"}),
+            std::string(27, ' ') + "    7  12        2 Matches");
 }
 
 TEST(ShortenedFromLeft, KeepsTheEndOfTheText) {
@@ -91,6 +118,25 @@ TEST(NumberText, SingleAndDoubleWidth) {
         WideCase{1e17, " 1D+17"}, WideCase{12345678901234567.0, " 1.234567890123457D+16"},
         WideCase{-2, "-2"}, WideCase{4.08, " 4.08"}}) {
     EXPECT_EQ(NumberText(c.value), c.text) << c.value;
+  }
+}
+
+// Below each form's limit a whole number is written as "%.0f" writes it.
+TEST(NumberText, WholeNumbersAreTheirPlainDigits) {
+  const auto plain = [](double magnitude) {
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%.0f", magnitude);
+    return std::string(digits);
+  };
+  for (float value : {0.0F, 1.0F, 9.0F, 10.0F, 20.0F, 99.0F, 100.0F, 12345.0F, 16777216.0F / 4,
+                      8388607.0F, 9999999.0F}) {
+    EXPECT_EQ(NumberText(value), " " + plain(value)) << value;
+    EXPECT_EQ(NumberText(-value), (value == 0 ? " " : "-") + plain(value)) << -value;
+  }
+  for (double value : {0.0, 7.0, 13983816.0, 4294967296.0, 9007199254740992.0, 9007199254740994.0,
+                       9999999999999998.0, 1e15}) {
+    EXPECT_EQ(NumberText(value), " " + plain(value)) << value;
+    EXPECT_EQ(NumberText(-value), (value == 0 ? " " : "-") + plain(value)) << -value;
   }
 }
 

@@ -4,15 +4,14 @@
 
 namespace platform {
 
-// Row before column, as the console names every cell; the screen's Position
-// comes after this record, which the screen is made of.
+// A row, then its first and last changed columns, as the console names cells.
 // NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
-void ChangeRecord::MarkCell(int row, int column) {
+void ChangeRecord::MarkSpan(int row, int first, int last) {
   ColumnSpan& span = spans_[static_cast<std::size_t>(row - 1)];
   if (RowChanged(row)) {
-    span = {std::min(span.first, column), std::max(span.last, column)};
+    span = {std::min(span.first, first), std::max(span.last, last)};
   } else {
-    span = {column, column};
+    span = {first, last};
     rows_ |= Bit(row);
   }
 }

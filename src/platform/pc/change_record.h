@@ -18,8 +18,8 @@ struct ColumnSpan {
 
 class ChangeRecord {
  public:
-  // Rows and columns from 1.
-  void MarkCell(int row, int column);
+  // Rows and columns from 1: the columns `first` to `last` of `row`.
+  void MarkSpan(int row, int first, int last);
   // Every cell of the rows `first` to `last`.
   void MarkRows(int first, int last);
   void MarkAll() { MarkRows(1, kPageRows); }

@@ -35,6 +35,8 @@ struct HostEvent {
 using Deadline = long long;
 // The deadline of a wait that only an event ends.
 inline constexpr Deadline kNoDeadline = LLONG_MAX;
+// The deadline of a look: it has always passed, so no clock is read for it.
+inline constexpr Deadline kAtOnce = 0;
 
 // A descriptor a wait watches besides the keyboard, with the poll() events
 // it waits for: POLLIN for a process's pidfd, POLLOUT for a pipe.

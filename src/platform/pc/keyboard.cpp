@@ -15,11 +15,6 @@ bool keys::IsExtended(const std::string& key) {
   return key.size() == 2 && key[0] == '\0';
 }
 
-namespace {
-// A deadline that has always passed: the host only looks.
-constexpr Deadline kAtOnce = 0;
-}  // namespace
-
 HostEvent Keyboard::Take(Deadline deadline) {
   if (kept_.empty()) return FromHost(deadline);
   HostEvent key = std::move(kept_.front());

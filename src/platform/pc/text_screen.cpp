@@ -1,17 +1,23 @@
 #include "platform/pc/text_screen.h"
 
 #include <algorithm>
+#include <numeric>
 
 #include "platform/pc/failure.h"
 
 namespace platform {
 
-namespace {
-std::size_t Index(int row, int column) {
-  return static_cast<std::size_t>(row - 1) * TextScreen::kColumns +
-         static_cast<std::size_t>(column - 1);
+TextScreen::Page::Page() {
+  std::iota(rows.begin(), rows.end(), std::uint8_t{0});
 }
-}  // namespace
+
+Cell* TextScreen::Page::Row(int row) {
+  return &cells[std::size_t{rows[static_cast<std::size_t>(row - 1)]} * kColumns];
+}
+
+const Cell* TextScreen::Page::Row(int row) const {
+  return &cells[std::size_t{rows[static_cast<std::size_t>(row - 1)]} * kColumns];
+}
 
 TextScreen::TextScreen(int pageCount)
     : pages_(static_cast<std::size_t>(std::max(pageCount, 1))), changes_(pages_.size()) {
@@ -33,7 +39,7 @@ void TextScreen::SetColours(int foreground, int background) {
 }
 
 void TextScreen::Clear() {
-  Written().fill(Cell{' ', colour_});
+  Written().cells.fill(Cell{' ', colour_});
   WrittenChanges().MarkAll();
   cursor_ = {1, 1};
   pending_ = false;
@@ -64,12 +70,8 @@ void TextScreen::SetCursorVisible(bool visible) {
   cursorChanged_ = true;
 }
 
-Cell& TextScreen::CellAt(int row, int column) {
-  return Written()[Index(row, column)];
-}
-
 const Cell& TextScreen::At(Position cell, int page) const {
-  return pages_.at(static_cast<std::size_t>(page))[Index(cell.row, cell.column)];
+  return pages_.at(static_cast<std::size_t>(page)).Row(cell.row)[cell.column - 1];
 }
 
 const ChangeRecord& TextScreen::Changes(int page) const {
@@ -92,10 +94,9 @@ std::string TextScreen::RowText(int page, int row) const {
 void TextScreen::ScrollUp(int lastRow) {
   ++scrolls_;
   Page& page = Written();
-  auto first = page.begin();
-  const std::ptrdiff_t columns = kColumns;
-  std::copy(first + columns, first + lastRow * columns, first);
-  std::fill(first + (lastRow - 1) * columns, first + lastRow * columns, Cell{' ', colour_});
+  // The top row's cells, blanked, become the last row.
+  std::rotate(page.rows.begin(), page.rows.begin() + 1, page.rows.begin() + lastRow);
+  std::fill_n(page.Row(lastRow), kColumns, Cell{' ', colour_});
   WrittenChanges().MarkRows(1, lastRow);
 }
 
@@ -111,18 +112,25 @@ void TextScreen::NewLine(Scrolling scrolling) {
   }
 }
 
+// A row's worth at a time: what fits from the cursor to column 80.
 void TextScreen::Print(std::string_view text, Scrolling scrolling) {
-  for (char c : text) {
+  if (text.empty()) return;
+  while (!text.empty()) {
     if (pending_) NewLine(scrolling);
-    CellAt(cursor_.row, cursor_.column) = Cell{static_cast<std::uint8_t>(c), colour_};
-    CellChanged(cursor_.row, cursor_.column);
-    if (cursor_.column == kColumns) {
-      pending_ = true;
-    } else {
-      ++cursor_.column;
+    const int first = cursor_.column;
+    const std::size_t count = std::min(text.size(), static_cast<std::size_t>(kColumns - first + 1));
+    Cell* cell = Written().Row(cursor_.row) + (first - 1);
+    for (std::size_t i = 0; i < count; ++i) {
+      cell[i] = Cell{static_cast<std::uint8_t>(text[i]), colour_};
     }
+    const int last = first + static_cast<int>(count) - 1;
+    WrittenChanges().MarkSpan(cursor_.row, first, last);
+    // A write into column 80 leaves the cursor there, pending.
+    pending_ = last == kColumns;
+    cursor_.column = pending_ ? kColumns : last + 1;
+    text.remove_prefix(count);
   }
-  if (!text.empty()) cursorChanged_ = true;
+  cursorChanged_ = true;
 }
 
 void TextScreen::EndLine(Scrolling scrolling) {

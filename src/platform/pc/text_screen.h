@@ -80,13 +80,21 @@ class TextScreen {
   void Drawn();
 
  private:
-  using Page = std::array<Cell, std::size_t{kRows} * kColumns>;
+  struct Page {
+    Page();
+    // The cells of `row` (from 1), in their columns.
+    Cell* Row(int row);
+    const Cell* Row(int row) const;
+
+    std::array<Cell, std::size_t{kRows} * kColumns> cells;
+    // Row n of the page is stored as row rows[n - 1]: a scroll moves these
+    // indices, not the cells.
+    std::array<std::uint8_t, kRows> rows;
+  };
 
   Page& Written() { return pages_[static_cast<std::size_t>(written_)]; }
-  Cell& CellAt(int row, int column);
   void NewLine(Scrolling scrolling);
   void ScrollUp(int lastRow);
-  void CellChanged(int row, int column) { WrittenChanges().MarkCell(row, column); }
   ChangeRecord& WrittenChanges() { return changes_[static_cast<std::size_t>(written_)]; }
 
   std::vector<Page> pages_;

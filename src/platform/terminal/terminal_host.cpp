@@ -20,6 +20,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <utility>
 
 #include "platform/files/system_name.h"
 #include "platform/pc/cp437.h"
@@ -33,6 +34,8 @@
 namespace platform {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 constexpr auto kPresentInterval = std::chrono::milliseconds(100);
 // A look at the keyboard while the program works (a listing looks once a
@@ -165,7 +168,8 @@ class CursesHost final : public TerminalHost {
   void StartSound(int hertz, double ticks, int milliseconds) override;
   std::string LeaveFullScreenOutput() const;
   Input WaitForInput(Deadline deadline, Watched watched);
-  bool DueToAskTerminal();
+  bool Passed(Deadline deadline);
+  bool DueToAskTerminal(std::optional<Clock::time_point> now);
   void Took(Read read);
   std::optional<Read> ReadWithin(int milliseconds);
   void NoteWhetherOutputIsGone();
@@ -183,8 +187,11 @@ class CursesHost final : public TerminalHost {
   bool terminalGone_ = false;
   KeyStream keys_{MouseKeySequence()};
   // From the start: the screen's first picture is the one a wait shows.
-  std::chrono::steady_clock::time_point lastPresent_ = std::chrono::steady_clock::now();
-  std::chrono::steady_clock::time_point lastLook_{};
+  Clock::time_point lastPresent_ = Clock::now();
+  Clock::time_point lastLook_{};
+  // The time Present read: the keyboard presents before each look, and the
+  // look's throttle needs no reading of its own.
+  std::optional<Clock::time_point> presentedAt_;
 };
 
 }  // namespace
@@ -249,7 +256,8 @@ void CursesHost::Restore() {
 }
 
 void CursesHost::Present(TextScreen& screen, bool waiting) {
-  auto now = std::chrono::steady_clock::now();
+  const Clock::time_point now = Clock::now();
+  presentedAt_ = now;
   if (!waiting && now - lastPresent_ < kPresentInterval) return;
   lastPresent_ = now;
   display_.Show(screen);
@@ -310,8 +318,9 @@ void CursesHost::Continued() {
 // a break key, the key that leaves or a signal, so that nothing goes by
 // unseen behind the notice.
 HostEvent CursesHost::NextEvent(Deadline deadline, Watched watched) {
-  const bool look = watched.fd < 0 && SteadyMilliseconds() >= deadline;
-  for (bool ask = !look || DueToAskTerminal();; ask = true) {
+  const std::optional<Clock::time_point> presentedAt = std::exchange(presentedAt_, std::nullopt);
+  const bool look = watched.fd < 0 && Passed(deadline);
+  for (bool ask = !look || DueToAskTerminal(presentedAt);; ask = true) {
     if (int signal = signals_.TerminatingSignal())
       return {HostEvent::Kind::terminate, {}, signal, {}};
     if (signals_.TakeBreak()) return {HostEvent::Kind::breakKey, {}, 0, {}};
@@ -352,7 +361,7 @@ HostEvent CursesHost::NextEvent(Deadline deadline, Watched watched) {
         terminalGone_ = true;
         break;
       case Input::none:
-        if (!held && SteadyMilliseconds() >= deadline) return {};
+        if (!held && Passed(deadline)) return {};
         break;
       case Input::ready:
         break;
@@ -360,10 +369,15 @@ HostEvent CursesHost::NextEvent(Deadline deadline, Watched watched) {
   }
 }
 
-bool CursesHost::DueToAskTerminal() {
-  const auto now = std::chrono::steady_clock::now();
-  if (now - lastLook_ < kLookInterval) return false;
-  lastLook_ = now;
+bool CursesHost::Passed(Deadline deadline) {
+  return deadline == kAtOnce || SteadyMilliseconds() >= deadline;
+}
+
+// `now` is the time Present read for this look, if it did.
+bool CursesHost::DueToAskTerminal(std::optional<Clock::time_point> now) {
+  if (!now) now = Clock::now();
+  if (*now - lastLook_ < kLookInterval) return false;
+  lastLook_ = *now;
   return true;
 }
 
@@ -411,7 +425,9 @@ CursesHost::Input CursesHost::WaitForInput(Deadline deadline, Watched watched) {
                                 {signals_.WakeDescriptor(), POLLIN, 0},
                                 {watched.fd, watched.events, 0}}};
   int timeout = -1;
-  if (deadline != kNoDeadline) {
+  if (deadline == kAtOnce) {
+    timeout = 0;
+  } else if (deadline != kNoDeadline) {
     timeout = static_cast<int>(std::clamp(deadline - SteadyMilliseconds(), 0LL, 1LL * INT_MAX));
   }
   if (poll(polled.data(), polled.size(), timeout) <= 0) return Input::none;

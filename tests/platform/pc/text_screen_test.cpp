@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/pc/failure.h"
 #include "support/failure_of.h"
@@ -28,14 +29,20 @@ TextScreen Numbered() {
 }
 
 TEST(ConsoleRules, WritingIntoColumn80NeverScrolls) {
-  for (int row : {24, 25}) {
+  struct Case {
+    int row;
+    int column;
+    std::string text;
+  };
+  for (const Case& c : {Case{24, 80, "x"}, Case{25, 80, "x"}, Case{24, 78, "abx"},
+                        Case{25, 1, std::string(79, '=') + "x"}}) {
     TextScreen screen = Numbered();
-    screen.Locate(row, 80);
-    screen.Print("x");
-    EXPECT_EQ(screen.Row(), row);
-    EXPECT_EQ(screen.Column(), 80);
+    screen.Locate(c.row, c.column);
+    screen.Print(c.text);
+    EXPECT_EQ(screen.Cursor(), (platform::Position{c.row, 80})) << c.text;
+    EXPECT_TRUE(screen.Pending()) << c.text;
     EXPECT_EQ(Trimmed(screen, 1), "row 1");
-    EXPECT_EQ(screen.RowText(0, row)[79], 'x');
+    EXPECT_EQ(screen.RowText(0, c.row)[79], 'x');
   }
 }
 
@@ -57,6 +64,18 @@ TEST(ConsoleRules, TextPastColumn80WrapsToTheNextRow) {
   EXPECT_EQ(screen.Cursor(), (platform::Position{24, 2}));
   EXPECT_EQ(Trimmed(screen, 24), "c");
   EXPECT_EQ(screen.RowText(0, 23).substr(78), "ab");
+  EXPECT_EQ(Trimmed(screen, 25), "row 25");
+}
+
+TEST(ConsoleRules, ALongPrintWrapsAndScrollsRowByRow) {
+  TextScreen screen = Numbered();
+  screen.Locate(23, 75);
+  screen.Print(std::string(6, 'a') + std::string(80, 'b') + "ccc");
+  EXPECT_EQ(screen.Cursor(), (platform::Position{24, 4}));
+  EXPECT_EQ(Trimmed(screen, 21), "row 22");
+  EXPECT_EQ(screen.RowText(0, 22), "row 23" + std::string(68, ' ') + "aaaaaa");
+  EXPECT_EQ(screen.RowText(0, 23), std::string(80, 'b'));
+  EXPECT_EQ(Trimmed(screen, 24), "ccc");
   EXPECT_EQ(Trimmed(screen, 25), "row 25");
 }
 
@@ -82,6 +101,49 @@ TEST(ConsoleRules, TheConsoleDeviceScrollsTheWholeScreen) {
   EXPECT_EQ(Trimmed(screen, 1), "row 2");
   EXPECT_EQ(Trimmed(screen, 24), "last25");
   EXPECT_EQ(Trimmed(screen, 25), "");
+}
+
+// Many scrolls of both areas in turn, each row checked against a page whose
+// rows are copied up one by one; each new last row is blank in the colours
+// of its scroll.
+TEST(ConsoleRules, ScrollsOfEitherAreaMoveEveryRowUpByOne) {
+  TextScreen screen = Numbered();
+  std::vector<std::string> copied;
+  for (int row = 1; row <= TextScreen::kRows; ++row) copied.push_back("row " + std::to_string(row));
+  for (int line = 1; line <= 70; ++line) {
+    const bool textArea = line % 3 == 0;
+    const Scrolling scrolling = textArea ? Scrolling::textArea : Scrolling::wholeScreen;
+    const int last = textArea ? TextScreen::kTextAreaRows : TextScreen::kRows;
+    const std::string text = "line " + std::to_string(line);
+    screen.SetColours(line % 16, 1);
+    screen.Locate(last, 1);
+    screen.Print(text, scrolling);
+    screen.EndLine(scrolling);
+    copied[static_cast<std::size_t>(last - 1)] = text;
+    copied.erase(copied.begin());
+    copied.insert(copied.begin() + (last - 1), "");
+    ASSERT_EQ(screen.At({last, 1}, 0).colour, 0x10 | (line % 16)) << line;
+    for (int row = 1; row <= TextScreen::kRows; ++row) {
+      ASSERT_EQ(Trimmed(screen, row), copied[static_cast<std::size_t>(row - 1)])
+          << "row " << row << " after line " << line;
+    }
+  }
+}
+
+// A scroll of one page leaves the rows of the other where they were.
+TEST(ConsoleRules, EachPageScrollsOnItsOwn) {
+  TextScreen screen = Numbered();
+  screen.SetPages(1, 0);
+  screen.Locate(24, 1);
+  screen.Print("other");
+  screen.EndLine();
+  screen.SetPages(0, 0);
+  screen.Locate(25, 1);
+  screen.EndLine(Scrolling::wholeScreen);
+  EXPECT_EQ(screen.RowText(1, 23).substr(0, 6), "other ");
+  EXPECT_EQ(screen.RowText(1, 24), std::string(80, ' '));
+  EXPECT_EQ(Trimmed(screen, 1), "row 2");
+  EXPECT_EQ(Trimmed(screen, 24), "row 25");
 }
 
 TEST(ConsoleRules, MoveToColumn) {
@@ -185,6 +247,18 @@ TEST(ChangesSinceDrawn, EachEditMarksWhatItChanged) {
          s.Print("abc");
        },
        "5:79-80 6:1-1 cursor"},
+      {"a print over three rows",
+       [](TextScreen& s) {
+         s.Locate(3, 50);
+         s.Print(std::string(170, 'x'));
+       },
+       "3:50-80 4:1-80 5:1-59 cursor"},
+      {"a print that fills its row",
+       [](TextScreen& s) {
+         s.Locate(8, 71);
+         s.Print(std::string(10, 'x'));
+       },
+       "8:71-80 cursor"},
       {"locate only", [](TextScreen& s) { s.Locate(7, 7); }, "cursor"},
       {"line end without scrolling",
        [](TextScreen& s) {
