@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -92,8 +93,10 @@ CommandResult RunCommand(const std::vector<std::string>& arguments,
     return result;
   }
   ReadAll(output[0], errors[0], result);
-  while (waitpid(pid, &result.waitStatus, 0) < 0 && errno == EINTR) {
+  rusage usage{};
+  while (wait4(pid, &result.waitStatus, 0, &usage) < 0 && errno == EINTR) {
   }
+  result.peakKib = usage.ru_maxrss;
   return result;
 }
 

@@ -10,6 +10,7 @@ struct CommandResult {
   int waitStatus = -1;  // as waitpid() reports it
   std::string output;
   std::string errors;
+  long peakKib = 0;  // the command's peak resident memory
 };
 
 // Runs `arguments` (found on PATH) with standard input from `input`, in an

@@ -108,3 +108,87 @@ TEST(CommandLine, TheFirstOfTwoKnownOptionsIsAnsweredAndAnEndOfOptionsChangesNot
 }
 
 }  // namespace
+
+namespace listing {
+
+using shell::ListingRequest;
+using shell::ReadCommandLine;
+using Kind = ListingRequest::Kind;
+
+// The listings' options, and the winning numbers split at blanks as the
+// winning-number entry splits them.
+TEST(CommandLine, AListingOfASavedFileIsAskedForByItsOptionAndItsNumbers) {
+  struct Case {
+    std::vector<std::string> arguments;
+    ListingRequest listing;
+  };
+  const std::vector<std::string> twenty{"1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",  "10",
+                                        "11", "12", "13", "14", "15", "16", "17", "18", "19", "20"};
+  std::vector<std::string> twentyArguments{"--check=a.dta", "1 2 3 4 5 6 7 8 9 10"};
+  for (int n = 11; n <= 20; ++n) twentyArguments.push_back(std::to_string(n));
+  for (const Case& c : std::vector<Case>{
+           {{"--view=a.dta"}, {Kind::view, "a.dta", {}}},
+           {{"--view=--"}, {Kind::view, "--", {}}},
+           {{"--check=a.dta"}, {Kind::check, "a.dta", {}}},
+           {{"--check=a.dta", "7", "12"}, {Kind::check, "a.dta", {"7", "12"}}},
+           {{"7", "--check=a.dta", "12"}, {Kind::check, "a.dta", {"7", "12"}}},
+           {{"--check=a b.dta", " 7 30  47 ", "07"},
+            {Kind::check, "a b.dta", {"7", "30", "47", "07"}}},
+           {{"--check=a.dta", "--", "-7", "--"}, {Kind::check, "a.dta", {"-7", "--"}}},
+           {twentyArguments, {Kind::check, "a.dta", twenty}},
+       }) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    const shell::CommandLineAnswer answer = ReadCommandLine(c.arguments);
+    EXPECT_FALSE(answer.run);
+    EXPECT_EQ(answer.status, 0);
+    EXPECT_EQ(answer.output, "");
+    EXPECT_EQ(answer.errors, "");
+    ASSERT_TRUE(answer.listing.has_value());
+    EXPECT_EQ(answer.listing->kind, c.listing.kind);
+    EXPECT_EQ(answer.listing->file, c.listing.file);
+    EXPECT_EQ(answer.listing->winning, c.listing.winning);
+  }
+}
+
+TEST(CommandLine, AListingThatCannotBeMeantIsAUsageErrorWithStatus2) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string said;
+  };
+  std::vector<std::string> twentyOne{"--check=a.dta"};
+  for (int n = 1; n <= 21; ++n) twentyOne.push_back(std::to_string(n));
+  for (const Case& c : std::vector<Case>{
+           {{"--check=a.dta", "-7"}, "unknown argument '-7'"},
+           {{"--check="}, "--check= names no file"},
+           {{"--view="}, "--view= names no file"},
+           {{"--check", "a.dta"}, "--check names its file: --check=FILE"},
+           {{"--view"}, "--view names its file: --view=FILE"},
+           {{"--view=a.dta", "7"}, "unknown argument '7'"},
+           {{"--check=a.dta", ""}, "an empty winning number ''"},
+           {{"--check=a.dta", "7", "   "}, "an empty winning number '   '"},
+           {twentyOne, "more than 20 winning numbers"},
+           {{"--check=a.dta", "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21"},
+            "more than 20 winning numbers"},
+           {{"--check=a.dta", "\xE2\x91\xA6"},
+            "a winning number with a character Tirvo cannot show '\xE2\x91\xA6'"},
+           {{"--check=a.dta", "--view=b.dta"}, "one listing at a time: '--view=b.dta'"},
+           {{"--check=a.dta", "--bogus"}, "unknown argument '--bogus'"},
+       }) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    const shell::CommandLineAnswer answer = ReadCommandLine(c.arguments);
+    EXPECT_FALSE(answer.run);
+    EXPECT_FALSE(answer.listing.has_value());
+    EXPECT_EQ(answer.status, 2);
+    EXPECT_EQ(answer.output, "");
+    EXPECT_EQ(answer.errors, "tirvo: " + c.said + " (tirvo --help lists what it takes)\n");
+  }
+}
+
+// Help and the version still answer first, a listing option beside them.
+TEST(CommandLine, HelpAndTheVersionAnswerBeforeAListing) {
+  EXPECT_EQ(ReadCommandLine({"--check=a.dta", "7", "--help"}).output.rfind("Usage:", 0), 0u);
+  EXPECT_EQ(ReadCommandLine({"--view=a.dta", "-V"}).output.rfind("tirvo ", 0), 0u);
+  EXPECT_FALSE(ReadCommandLine({"--view=a.dta", "-V"}).listing.has_value());
+}
+
+}  // namespace listing
