@@ -36,6 +36,10 @@ enum class FloorWrites { buffered, shownLines, everyLine };
 Listing MeasureFloorListing(const std::string& floor, const ListingJob& job,
                             FloorWrites writes = FloorWrites::buffered);
 
+// The processor time of `arguments` run with standard output into a pipe
+// that is read and thrown away, and no terminal: a listing from a script.
+std::chrono::nanoseconds ProcessorTimeOfCommand(const std::vector<std::string>& arguments);
+
 // The listing's rows of a last screen: from the row of "Pick" to the last
 // row that holds anything, each without its trailing blanks.
 std::vector<std::string> ListedRows(const std::string& screen);

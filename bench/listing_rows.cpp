@@ -76,6 +76,29 @@ TableRow FlatMemoryRow(const std::string& kind, const Measured& small, const Mea
           Verdict(peak.Ratio() <= kFlatMemoryGoal)};
 }
 
+// The check from a script: `tirvo --check=FILE NUMBER...` into a pipe,
+// against the floor listing the same file to the same pipe.
+TableRow ScriptedCheckRow(const std::filesystem::path& file, const std::string& tirvo,
+                          const std::string& floor) {
+  std::vector<std::string> ours{tirvo, "--check=" + file.string()};
+  std::vector<std::string> theirs{floor, file.string()};
+  for (const std::string& number : TwentyWinningNumbers()) {
+    ours.push_back(number);
+    theirs.push_back(number);
+  }
+  std::vector<double> tirvoSamples, floorSamples;
+  for (int round = 1; round <= kRounds; ++round) {
+    Progress("the check from a script, Tirvo and the floor in turn, round " +
+             std::to_string(round) + " of " + std::to_string(kRounds));
+    tirvoSamples.push_back(Milliseconds(ProcessorTimeOfCommand(ours)));
+    floorSamples.push_back(Milliseconds(ProcessorTimeOfCommand(theirs)));
+  }
+  return Compared(
+      "Check from a script (--check into a pipe), 1,000,000 games of 10, 20 winning numbers: "
+      "processor time against the floor",
+      {Median(tirvoSamples), Median(floorSamples)}, 2, " ms", kCheckGoal);
+}
+
 }  // namespace
 
 std::vector<TableRow> ListingRows(const std::string& tirvo, const std::string& floor) {
@@ -107,6 +130,7 @@ std::vector<TableRow> ListingRows(const std::string& tirvo, const std::string& f
     against("writing only what the terminal shows", m.floorShownLines);
     against("writing each line as it is made", m.floorEveryLine);
   }
+  rows.push_back(ScriptedCheckRow(large[1].job.file, tirvo, floor));
   rows.push_back(FlatMemoryRow("view", small[0], large[0]));
   rows.push_back(FlatMemoryRow("check", small[1], large[1]));
   return rows;

@@ -113,7 +113,8 @@ CommandLineAnswer ReadCommandLine(const std::vector<std::string>& arguments) {
     } else if (IsHelp(argument) || IsVersion(argument)) {
       if (answered.empty()) answered = argument;
     } else if (argument == kCheck || argument == kView) {
-      return Refused(argument + " names its file: " + argument + "=FILE");
+      return Refused(
+          std::string(argument).append(" names its file: ").append(argument).append("=FILE"));
     } else if (std::optional<ListingRequest> asked = ListingOption(argument)) {
       if (listing) return Refused("one listing at a time: '" + argument + "'");
       if (asked->file.empty()) return Refused(argument + " names no file");

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -23,11 +24,28 @@ namespace {
 // that went away is, with the system's own words as its detail.
 class StandardOutputJob final : public PrintJob {
  public:
-  explicit StandardOutputJob(int fd) : fd_(fd) { buffer_.reserve(kBuffer); }
+  explicit StandardOutputJob(int fd) : fd_(fd) {
+    buffer_.reserve(kBuffer + kBuffer / 4);
+    for (std::size_t code = 0; code < glyphs_.size(); ++code) {
+      glyphs_[code] = cp437::ToLocale(std::string(1, static_cast<char>(code)));
+    }
+  }
 
+  // Printable ASCII is its own glyph in every locale: runs of it are copied
+  // whole, every other code as the locale shows it.
   void Write(std::string_view bytes) override {
     if (error_ != 0) return;
-    buffer_ += cp437::ToLocale(bytes);
+    while (!bytes.empty()) {
+      const auto special = std::find_if(bytes.begin(), bytes.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E;
+      });
+      const auto plain = static_cast<std::size_t>(special - bytes.begin());
+      buffer_.append(bytes.substr(0, plain));
+      bytes.remove_prefix(plain);
+      if (bytes.empty()) break;
+      buffer_ += glyphs_[static_cast<unsigned char>(bytes.front())];
+      bytes.remove_prefix(1);
+    }
     if (buffer_.size() >= kBuffer) Flush();
   }
   void EndLine() override {
@@ -58,6 +76,7 @@ class StandardOutputJob final : public PrintJob {
   int fd_;
   int error_ = 0;
   std::string buffer_;
+  std::array<std::string, 256> glyphs_;
 };
 
 }  // namespace
@@ -66,6 +85,8 @@ HeadlessHost::HeadlessHost(int outputFd) : outputFd_(outputFd) {}
 
 HostEvent HeadlessHost::NextEvent(Deadline deadline, Watched watched) {
   HostEvent event;
+  // A look at a keyboard that is not there.
+  if (deadline == kAtOnce && watched.fd < 0) return event;
   if (deadline == kNoDeadline && watched.fd < 0) {
     event.kind = HostEvent::Kind::hangUp;
     return event;
