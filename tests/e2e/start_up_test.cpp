@@ -83,7 +83,8 @@ TEST(StartUp, TooFewDescriptorsForTheTerminalDescriptionAreSaid) {
 // Address-space limits from where the loader fails to where Tirvo runs:
 // every start in between that fails says memory ran out.
 TEST(StartUp, MemoryRunningOutIsSaidAndNeverBlamesTheTerminal) {
-  if (testing_support::kSanitizerReservesAddressSpace) GTEST_SKIP() << "the sanitizer needs the room";
+  if (testing_support::kSanitizerReservesAddressSpace)
+    GTEST_SKIP() << "the sanitizer needs the room";
   const std::string notEnough = "tirvo: cannot start: there is not enough memory\r\n";
   int saidSo = 0;
   int ranInARow = 0;

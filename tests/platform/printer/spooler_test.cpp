@@ -275,7 +275,8 @@ TEST_F(SpoolerTest, NoRunnableLpOnPathIsDeviceUnavailable) {
 // With no room left in its address space the spooler cannot even be
 // started: that is a want of memory, not a fault of the disk.
 TEST_F(SpoolerTest, NoMemoryToStartLpIsSaidSo) {
-  if (testing_support::kSanitizerReservesAddressSpace) GTEST_SKIP() << "the sanitizer needs the room";
+  if (testing_support::kSanitizerReservesAddressSpace)
+    GTEST_SKIP() << "the sanitizer needs the room";
   InstallLp(Lp::prints);
   const pid_t child = fork();
   if (child == 0) {
