@@ -9,16 +9,16 @@
 //   them tirvo_floor_listing [--shown-lines | --every-line] FILE NUMBER...  each game and its
 //   matches
 //
-// By default it writes every line to its terminal through stdio with a
-// buffer of 64 KiB, as a plain program that lists to a terminal and flushes
-// when its buffer is full. With --shown-lines it writes only what the
-// terminal can still show: every 100 ms, and at the end, the lines made
-// since, at most the last 25 (every line end through the terminal's line
-// discipline costs the writer kernel time, and the program measured against
-// this floor presents its screen at most every 100 ms too). With --every-line
-// it writes each line as it is made, stdout left as the C library sets it for
-// a terminal (a line at a time), to show what that costs. The terminal ends
-// up showing the same screen every way.
+// By default it writes every line through stdio with a buffer of 64 KiB, as
+// a plain program writes a listing to a pipe or a file. On a terminal, with
+// --shown-lines, it writes only what the terminal can still show: every
+// 100 ms, and at the end, the lines made since, at most the last 25 (every
+// line end through the terminal's line discipline costs the writer kernel
+// time, and the program measured against this floor presents its screen at
+// most every 100 ms too). With --every-line it writes each line as it is
+// made, stdout left as the C library sets it for a terminal (a line at a
+// time), to show what that costs. A terminal ends up showing the same screen
+// every way.
 //
 // It opens the file, then waits for a line on standard input (Enter) before
 // it lists and for another after it, so that what it spends on the listing

@@ -27,14 +27,14 @@ struct Listing {
 // Tirvo, from its main menu: "v" or "c", the file's name, the winning
 // numbers and "y" for the check, then "s" for the screen.
 Listing MeasureTirvoListing(const std::string& tirvo, const ListingJob& job);
-// How the floor program writes to its terminal: every line through a 64 KiB
-// buffer, what the terminal can still show every 100 ms, or each line as it
-// is made.
+// How the floor program writes to its terminal: what the terminal can still
+// show, every 100 ms (the floor of a listing on a terminal), every line
+// through a 64 KiB buffer, or each line as it is made.
 enum class FloorWrites { buffered, shownLines, everyLine };
 // The floor program (bench/floor_listing.cpp), started on the file and the
 // winning numbers, then Enter.
 Listing MeasureFloorListing(const std::string& floor, const ListingJob& job,
-                            FloorWrites writes = FloorWrites::buffered);
+                            FloorWrites writes = FloorWrites::shownLines);
 
 // The processor time of `arguments` run with standard output into a pipe
 // that is read and thrown away, and no terminal: a listing from a script.

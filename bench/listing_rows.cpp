@@ -25,10 +25,10 @@ struct Measured {
   std::string name;
   ListingJob job;
   double goal = 0;
-  // The floor writing only what the terminal can show, and each line as it is
+  // The floor writing every line through a buffer, and each line as it is
   // made, are measured as well.
   bool otherFloorsToo = false;
-  std::vector<double> tirvo, floor, floorShownLines, floorEveryLine, tirvoPeakKib;
+  std::vector<double> tirvo, floor, floorBuffered, floorEveryLine, tirvoPeakKib;
 };
 
 double Milliseconds(std::chrono::nanoseconds time) {
@@ -58,8 +58,8 @@ void SampleRound(Measured& m, const std::string& tirvo, const std::string& floor
   m.tirvoPeakKib.push_back(static_cast<double>(ours.peakKib));
   m.floor.push_back(Milliseconds(MeasureFloorListing(floor, m.job).processorTime));
   if (m.otherFloorsToo) {
-    m.floorShownLines.push_back(
-        Milliseconds(MeasureFloorListing(floor, m.job, FloorWrites::shownLines).processorTime));
+    m.floorBuffered.push_back(
+        Milliseconds(MeasureFloorListing(floor, m.job, FloorWrites::buffered).processorTime));
     m.floorEveryLine.push_back(
         Milliseconds(MeasureFloorListing(floor, m.job, FloorWrites::everyLine).processorTime));
   }
@@ -127,7 +127,7 @@ std::vector<TableRow> ListingRows(const std::string& tirvo, const std::string& f
       rows.push_back({m.name + ": against the floor " + floorName, Fixed(c.tirvo, 2) + " ms",
                       Fixed(c.reference, 2) + " ms", Fixed(c.Ratio(), 2), "", ""});
     };
-    against("writing only what the terminal shows", m.floorShownLines);
+    against("writing every line through a 64 KiB buffer", m.floorBuffered);
     against("writing each line as it is made", m.floorEveryLine);
   }
   rows.push_back(ScriptedCheckRow(large[1].job.file, tirvo, floor));
