@@ -3,9 +3,22 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include "platform/pc/cp437.h"
 
 namespace platform {
+
+namespace {
+
+// The home directory in the user database's record of the user running
+// Tirvo; empty where there is none.
+std::string HomeFromUserRecord() {
+  const passwd* user = getpwuid(getuid());
+  return user != nullptr && user->pw_dir != nullptr ? user->pw_dir : "";
+}
+
+}  // namespace
 
 std::string SystemFileName(const std::string& cp437Name, const char* homeVariable,
                            const std::function<std::string()>& recordHome) {
@@ -16,9 +29,8 @@ std::string SystemFileName(const std::string& cp437Name, const char* homeVariabl
   return home.empty() ? name : home + name.substr(1);
 }
 
-std::string HomeFromUserRecord() {
-  const passwd* user = getpwuid(getuid());
-  return user != nullptr && user->pw_dir != nullptr ? user->pw_dir : "";
+std::string SystemFileName(const std::string& cp437Name) {
+  return SystemFileName(cp437Name, std::getenv("HOME"), HomeFromUserRecord);
 }
 
 }  // namespace platform

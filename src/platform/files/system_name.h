@@ -14,8 +14,8 @@ namespace platform {
 std::string SystemFileName(const std::string& cp437Name, const char* homeVariable,
                            const std::function<std::string()>& recordHome = {});
 
-// The home directory in the user database's record of the user running
-// Tirvo; empty where there is none.
-std::string HomeFromUserRecord();
+// SystemFileName with this process's own home: $HOME, else the home
+// directory in the user database's record of the user running Tirvo.
+std::string SystemFileName(const std::string& cp437Name);
 
 }  // namespace platform

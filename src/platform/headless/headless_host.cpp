@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -109,7 +108,7 @@ TimeOfDay HeadlessHost::Now() {
 }
 
 std::string HeadlessHost::FileSystemName(const std::string& cp437Name) {
-  return SystemFileName(cp437Name, std::getenv("HOME"), HomeFromUserRecord);
+  return SystemFileName(cp437Name);
 }
 
 std::unique_ptr<PrintJob> HeadlessHost::StartPrintJob() {

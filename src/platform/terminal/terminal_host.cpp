@@ -460,7 +460,7 @@ TimeOfDay CursesHost::Now() {
 }
 
 std::string CursesHost::FileSystemName(const std::string& cp437Name) {
-  return SystemFileName(cp437Name, std::getenv("HOME"), HomeFromUserRecord);
+  return SystemFileName(cp437Name);
 }
 
 std::unique_ptr<PrintJob> CursesHost::StartPrintJob() {
