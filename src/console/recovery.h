@@ -6,7 +6,6 @@
 #include <string>
 #include <utility>
 
-#include "console/console_writes.h"
 #include "console/failures.h"
 
 namespace console {

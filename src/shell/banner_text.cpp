@@ -1,8 +1,9 @@
 #include "shell/banner_text.h"
-#include "console/console.h"
 
 #include <array>
 #include <string>
+
+#include "console/console.h"
 
 namespace shell {
 

@@ -3,7 +3,6 @@
 #include "check/view_saved_file.h"
 #include "check/winning_numbers.h"
 #include "console/all_files.h"
-#include "console/recovery.h"
 #include "generate/random_source.h"
 #include "shell/generate_round.h"
 #include "shell/restart_program.h"

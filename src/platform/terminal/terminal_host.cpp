@@ -1,9 +1,7 @@
 #include "platform/terminal/terminal_host.h"
 
 #include <curses.h>
-#include <langinfo.h>
 #include <poll.h>
-#include <pwd.h>
 #include <sys/ioctl.h>
 #include <term.h>
 #include <termios.h>
@@ -18,7 +16,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <string>
 #include <utility>
 
