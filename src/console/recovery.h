@@ -1,7 +1,6 @@
 #pragma once
-// The one place that decides what a failure means. The start-up catches its
-// own failures and hands them to it; every other site runs its attempt
-// through RunRecovering.
+// The one place that decides what a failure means: every site runs its
+// attempt through RunRecovering.
 
 #include <string>
 #include <utility>

@@ -22,11 +22,7 @@ using namespace console;
 // which lets the step go on with the next operation.
 template <typename Operation>
 void PageStepOperation(Operation operation) {
-  try {
-    operation();
-  } catch (const console::Failure& failure) {
-    RecoverFromFailure(failure, FailureSite::pageStep);
-  }
+  RunRecovering(FailureSite::pageStep, operation);
 }
 
 void DrawNotice() {
@@ -50,11 +46,7 @@ bool BreakKeyHandler() {
 // here; true when a break key left a printed listing to the spooler.
 bool RunAbandonable(const std::function<void()>& step) {
   try {
-    try {
-      step();
-    } catch (const console::Failure& failure) {
-      RecoverFromFailure(failure, FailureSite::dialogue);
-    }
+    RunRecovering(FailureSite::dialogue, step);
   } catch (const console::BreakSignal&) {
     return BreakKeyHandler();
   } catch (const MenuSignal&) {
