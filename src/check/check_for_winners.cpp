@@ -4,7 +4,6 @@
 #include "check/winning_fields.h"
 #include "check/winning_numbers.h"
 #include "console/console.h"
-#include "console/pc_services.h"
 #include "generate/listing.h"
 
 namespace check {

@@ -1,6 +1,7 @@
 #pragma once
 // What the dialogues take from the PC besides the entries and the key waits:
-// the screen's width, its frame glyphs, the clocks, delays and the F10 key.
+// the screen's width, its frame glyphs, text in code page 437, the clocks,
+// delays, the F10 key and whether anybody is at the keyboard.
 
 #include <string>
 

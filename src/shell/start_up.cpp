@@ -3,7 +3,6 @@
 #include <functional>
 
 #include "console/console.h"
-#include "console/pc_services.h"
 #include "console/recovery.h"
 #include "game/game_setup.h"
 #include "generate/random_source.h"
