@@ -53,7 +53,6 @@ constexpr std::string_view kProgramModes =
     "\033[?1005l\033[?1006l\033[?1015l"
     "\033[?2004l";
 
-// The home directory in the user's record; empty when it names none.
 bool IsLinuxConsole() {
   const char* term = std::getenv("TERM");
   return term != nullptr && std::strcmp(term, "linux") == 0;
