@@ -100,4 +100,8 @@ CommandResult RunCommand(const std::vector<std::string>& arguments,
   return result;
 }
 
+int ExitStatusOf(const CommandResult& result) {
+  return WIFEXITED(result.waitStatus) ? WEXITSTATUS(result.waitStatus) : -1;
+}
+
 }  // namespace e2e

@@ -19,4 +19,7 @@ CommandResult RunCommand(const std::vector<std::string>& arguments,
                          const std::vector<std::string>& environment = {},
                          const std::string& input = "/dev/null");
 
+// The status the command exited with; -1 when a signal ended it.
+int ExitStatusOf(const CommandResult& result);
+
 }  // namespace e2e

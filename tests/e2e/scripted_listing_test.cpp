@@ -2,7 +2,6 @@
 // reaches standard output and standard error, and the exit status.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -49,13 +48,9 @@ class ScriptedListing : public testing::Test {
   testing_support::TemporaryDirectory directory_;
 };
 
-int StatusOf(const CommandResult& result) {
-  return WIFEXITED(result.waitStatus) ? WEXITSTATUS(result.waitStatus) : -1;
-}
-
 TEST_F(ScriptedListing, TheViewIsThePrintedListingWithLineFeeds) {
   const CommandResult result = Tirvo({"--view=" + PathOf("games.dta")});
-  EXPECT_EQ(StatusOf(result), 0);
+  EXPECT_EQ(ExitStatusOf(result), 0);
   EXPECT_EQ(result.errors, "");
   EXPECT_EQ(result.output,
             "                                  Pick 6 of 49\n"
@@ -67,7 +62,7 @@ TEST_F(ScriptedListing, TheViewIsThePrintedListingWithLineFeeds) {
 TEST_F(ScriptedListing, TheCheckIsThePrintedMatchListingWithLineFeeds) {
   const std::string name = PathOf("games.dta");
   const CommandResult result = Tirvo({"--check=" + name, "7 12 33", "41", "--", "2", "-49"});
-  EXPECT_EQ(StatusOf(result), 0);
+  EXPECT_EQ(ExitStatusOf(result), 0);
   EXPECT_EQ(result.errors, "");
   const std::string checking = "Checking for winners in " + name;
   EXPECT_EQ(result.output,
@@ -110,13 +105,13 @@ TEST_F(ScriptedListing, WhatCannotBeListedIsOneLineWithStatus1) {
          {std::vector<std::string>{"--view=" + PathOf(c.file)},
           std::vector<std::string>{"--check=" + PathOf(c.file), "7"}}) {
       const CommandResult result = Tirvo(arguments);
-      EXPECT_EQ(StatusOf(result), 1);
+      EXPECT_EQ(ExitStatusOf(result), 1);
       EXPECT_EQ(result.errors, "tirvo: cannot open " + PathOf(c.file) + c.errors + "\n");
       EXPECT_EQ(result.output, "");
     }
   }
   const CommandResult unfinished = Tirvo({"--view=" + PathOf("unfinished.dta")});
-  EXPECT_EQ(StatusOf(unfinished), 1);
+  EXPECT_EQ(ExitStatusOf(unfinished), 1);
   EXPECT_EQ(unfinished.errors,
             "tirvo: " + PathOf("unfinished.dta") + " was not saved completely\n");
 }
@@ -144,7 +139,7 @@ TEST_F(ScriptedListing, AMillionGamesStreamInTheMemoryOfAHundred) {
   WriteGames("large.dta", 1'000'000);
   const CommandResult small = Tirvo({"--check=" + PathOf("small.dta"), "7", "12"});
   const CommandResult large = Tirvo({"--check=" + PathOf("large.dta"), "7", "12"});
-  ASSERT_EQ(StatusOf(large), 0) << large.errors;
+  ASSERT_EQ(ExitStatusOf(large), 0) << large.errors;
   EXPECT_EQ(std::count(large.output.begin(), large.output.end(), '\n'), 1'000'000 + 8);
   EXPECT_LT(large.peakKib, small.peakKib + 1024) << small.peakKib;
 }

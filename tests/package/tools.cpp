@@ -1,7 +1,6 @@
 #include "package/tools.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -10,7 +9,7 @@
 namespace release {
 
 bool Succeeded(const e2e::CommandResult& result) {
-  return WIFEXITED(result.waitStatus) && WEXITSTATUS(result.waitStatus) == 0;
+  return e2e::ExitStatusOf(result) == 0;
 }
 
 bool OnPath(const std::string& tool) {
