@@ -60,8 +60,8 @@ HostEvent Key(std::string key) {
   return {HostEvent::Kind::key, std::move(key), 0, {}};
 }
 
-}  // namespace
-
+// The key the table gives a sequence, written as its bytes after the Esc; none
+// for a form it lacks. The program's keys as DecodeKey gives them.
 std::optional<std::string> KeyOfSequence(std::string_view afterEscape) {
   for (const Form& form : kForms) {
     if (form.afterEscape != afterEscape) continue;
@@ -70,6 +70,8 @@ std::optional<std::string> KeyOfSequence(std::string_view afterEscape) {
   }
   return std::nullopt;
 }
+
+}  // namespace
 
 void LeaveTheTableFormsToTheReader() {
   auto leave = [](std::string_view afterEscape, const std::optional<std::string>& meant) {

@@ -64,10 +64,6 @@ class KeySequence {
   std::optional<HostEvent> pairedKey_;
 };
 
-// The key the table gives a sequence, written as its bytes after the Esc; none
-// for a form it lacks. The program's keys as DecodeKey gives them.
-std::optional<std::string> KeyOfSequence(std::string_view afterEscape);
-
 // Where ncurses reads a form of the table as another key (or as a key code the
 // program drops: xterm's keypad "+" under xterm-256color), its definition is
 // removed, so that the form reaches the sequence reader and means what the
