@@ -41,7 +41,10 @@ struct MalformedFile {
 };
 
 std::string ListingHeading(const MalformedFile& file) {
-  return CentreText(" Pick" + NumberText(file.pickCount) + " of" + NumberText(file.highest));
+  return CentreText(std::string(" Pick")
+                        .append(NumberText(file.pickCount))
+                        .append(" of")
+                        .append(NumberText(file.highest)));
 }
 
 std::string ViewJob(const MalformedFile& file) {
@@ -56,7 +59,9 @@ std::string CheckJob(const MalformedFile& file) {
                     "\r\n" + std::string(51, ' ') + "\r\n \r\n" +
                     CentreText("Checking for winners in f.dta") + "\r\n\r\n";
   for (const std::string& game : file.games) {
-    job += CentreText(" " + game + " " + std::string(6, ' ') + " 0 Matches") + "\r\n";
+    // Appended piece by piece: g++ at -O3 misreads "text" + string as overlapping.
+    job += CentreText(std::string(1, ' ').append(game).append(7, ' ').append(" 0 Matches"));
+    job += "\r\n";
   }
   return job + "\r\n";
 }
@@ -75,8 +80,12 @@ TEST(MalformedFiles, AreReadLineByLineAndNeverEndTheProgram) {
       {"trailing blank lines", kHeading + "\"   7  12\"\r\n\r\n   \r\n\r\n", 49, 6, {"   7  12"}},
       // What a write in place leaves over the rest of a longer old file.
       {"blank lines amid the games",
-       kHeading + "\"   7\"\r\n" + std::string(78, ' ') + "\r\n\"   9\"\r\n" +
-           std::string(5000, ' ') + "\r\n",
+       std::string(kHeading)
+           .append("\"   7\"\r\n")
+           .append(78, ' ')
+           .append("\r\n\"   9\"\r\n")
+           .append(5000, ' ')
+           .append("\r\n"),
        49,
        6,
        {"   7", "   9"}},
@@ -91,7 +100,7 @@ TEST(MalformedFiles, AreReadLineByLineAndNeverEndTheProgram) {
        6,
        {std::string(40, 'x'), "   3"}},
       {"control codes and high bytes",
-       kHeading + "\"\x1b[2J\a\x01\xff\0\r\x7f\"\r\n"s,
+       std::string(kHeading).append("\"\x1b[2J\a\x01\xff\0\r\x7f\"\r\n"s),
        49,
        6,
        {"\x1b[2J\a\x01\xff\0\r\x7f"s}},

@@ -123,20 +123,22 @@ TEST(NumberText, SingleAndDoubleWidth) {
 
 // Below each form's limit a whole number is written as "%.0f" writes it.
 TEST(NumberText, WholeNumbersAreTheirPlainDigits) {
-  const auto plain = [](double magnitude) {
+  // The sign, then the digits "%.0f" writes, appended: g++ at -O3 misreads
+  // "text" + string as overlapping.
+  const auto signed_ = [](const char* sign, double magnitude) {
     char digits[32];
     std::snprintf(digits, sizeof digits, "%.0f", magnitude);
-    return std::string(digits);
+    return std::string(sign).append(digits);
   };
   for (float value : {0.0F, 1.0F, 9.0F, 10.0F, 20.0F, 99.0F, 100.0F, 12345.0F, 16777216.0F / 4,
                       8388607.0F, 9999999.0F}) {
-    EXPECT_EQ(NumberText(value), " " + plain(value)) << value;
-    EXPECT_EQ(NumberText(-value), (value == 0 ? " " : "-") + plain(value)) << -value;
+    EXPECT_EQ(NumberText(value), signed_(" ", value)) << value;
+    EXPECT_EQ(NumberText(-value), signed_(value == 0 ? " " : "-", value)) << -value;
   }
   for (double value : {0.0, 7.0, 13983816.0, 4294967296.0, 9007199254740992.0, 9007199254740994.0,
                        9999999999999998.0, 1e15}) {
-    EXPECT_EQ(NumberText(value), " " + plain(value)) << value;
-    EXPECT_EQ(NumberText(-value), (value == 0 ? " " : "-") + plain(value)) << -value;
+    EXPECT_EQ(NumberText(value), signed_(" ", value)) << value;
+    EXPECT_EQ(NumberText(-value), signed_(value == 0 ? " " : "-", value)) << -value;
   }
 }
 

@@ -114,9 +114,10 @@ TEST(Manual, TheReleaseIsTheChangelogsTopEntry) {
   const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   const std::string day = std::to_string(std::stoi(date.substr(8, 2)));
-  const std::string written =
-      " " + day + " " + months[std::stoi(date.substr(5, 2)) - 1] + " " + date.substr(0, 4) + " ";
-  EXPECT_NE((" " + field("Date")).find(written), std::string::npos) << written;
+  std::string written(1, ' ');
+  written.append(day).append(" ").append(months[std::stoi(date.substr(5, 2)) - 1]);
+  written.append(" ").append(date.substr(0, 4)).append(" ");
+  EXPECT_NE(std::string(1, ' ').append(field("Date")).find(written), std::string::npos) << written;
 }
 
 // whatis and apropos show the NAME line as it is written: plain ASCII, the
@@ -193,7 +194,8 @@ TEST(Manual, ItsReportingBugsSectionSaysWhatTheHelpSaysLast) {
   ASSERT_EQ(help.back().rfind(lead, 0), 0u) << help.back();
   std::string section;
   for (const std::string& line : Section(ManualLines(), "REPORTING BUGS")) {
-    section += (section.empty() ? "" : " ") + SetText(line);
+    if (!section.empty()) section += ' ';
+    section += SetText(line);
   }
   EXPECT_EQ(section.rfind(help.back().substr(lead.size()), 0), 0u) << section;
 }

@@ -75,7 +75,9 @@ std::optional<std::string> KeyOfSequence(std::string_view afterEscape) {
 
 void LeaveTheTableFormsToTheReader() {
   auto leave = [](std::string_view afterEscape, const std::optional<std::string>& meant) {
-    const std::string sequence = "\x1b" + std::string(afterEscape);
+    // Appended piece by piece: g++ at -O3 misreads "text" + string as overlapping.
+    std::string sequence(1, '\x1b');
+    sequence.append(afterEscape);
     const int code = key_defined(sequence.c_str());
     if (code <= 0) return;
     const std::optional<HostEvent> read = DecodeKey(KEY_CODE_YES, static_cast<wint_t>(code));
