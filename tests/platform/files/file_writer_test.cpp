@@ -316,6 +316,12 @@ int XattrUnsupported(int, const char*, const void*, std::size_t, int) {
   return errno = ENOTSUP, -1;
 }
 
+// The mark a save sets on its new file: the name it has while written.
+bool MarkAsItsOwn(const std::string& path) {
+  const std::string name = fs::path(path).filename().string();
+  return ::setxattr(path.c_str(), "user.tirvo.unfinished-save", name.data(), name.size(), 0) == 0;
+}
+
 // A save removes what a killed save left beside the file, and nothing that
 // only looks like it: a player's own file of a name with the same start, of
 // the very pattern, another user's, or one another save is writing.
@@ -368,18 +374,14 @@ TEST_F(FileWriterTest, ASaveRemovesOnlyTheLeftoversOfKilledSaves) {
   // A marked file of the pattern that another save is writing, and one of
   // another user's.
   Store(".tirvo-save-Held01", "being written by another save");
-  ASSERT_EQ(
-      ::setxattr(PathOf(".tirvo-save-Held01").c_str(), "user.tirvo.unfinished-save", "tirvo", 5, 0),
-      0);
+  ASSERT_TRUE(MarkAsItsOwn(PathOf(".tirvo-save-Held01")));
   const int held = ::open(PathOf(".tirvo-save-Held01").c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
   std::set<std::string> kept = {"games.dta", ".tirvo-save-mygames.dta", ".tirvo-save-ABCDEF",
                                 ".tirvo-save-Held01", *unmarked.begin()};
   if (geteuid() == 0) {
     Store(".tirvo-save-Other1", "another user's");
-    ASSERT_EQ(::setxattr(PathOf(".tirvo-save-Other1").c_str(), "user.tirvo.unfinished-save",
-                         "tirvo", 5, 0),
-              0);
+    ASSERT_TRUE(MarkAsItsOwn(PathOf(".tirvo-save-Other1")));
     ASSERT_EQ(chown(PathOf(".tirvo-save-Other1").c_str(), kNobody, kNobody), 0);
     kept.insert(".tirvo-save-Other1");
   }
@@ -398,6 +400,44 @@ TEST_F(FileWriterTest, ASaveRemovesOnlyTheLeftoversOfKilledSaves) {
   EXPECT_EQ(Load(".tirvo-save-ABCDEF"), kNew);
   EXPECT_EQ(Entries(), kept);
   ::close(held);
+}
+
+int RenameThenKilled(int fromDirectory, const char* from, int toDirectory, const char* to) {
+  ::renameat(fromDirectory, from, toDirectory, to);
+  _exit(0);
+}
+
+// A save killed right after its rename leaves the complete file with the
+// mark of its new file still on it; saved under a name of the temporaries'
+// pattern, the next save in the folder must still take it for no leftover.
+TEST_F(FileWriterTest, ACompleteFileNamedLikeATemporaryOutlivesTheSweep) {
+  Store("probe", "");
+  if (::setxattr(PathOf("probe").c_str(), "user.probe", "1", 1, 0) != 0) {
+    GTEST_SKIP() << "no user extended attributes here: " << std::strerror(errno);
+  }
+  fs::remove(PathOf("probe"));
+  const std::string saved = PathOf(".tirvo-save-Lotto1");
+  std::string games;
+  for (int game = 0; game < 100; ++game) games += kNew;
+  for (bool unnamed : {true, false}) {
+    for (bool existed : {false, true}) {
+      SCOPED_TRACE(testing::Message() << (unnamed ? "unnamed" : "named") << " new file, "
+                                      << (existed ? "over a file" : "a new name"));
+      fs::remove_all(directory_);
+      fs::create_directory(directory_);
+      if (existed) Store(".tirvo-save-Lotto1", kOld);
+      ASSERT_EQ(InChild([&] {
+                  if (!unnamed) TheSystemCalls().openat = OpenatWithoutUnnamedFiles;
+                  TheSystemCalls().renameat = RenameThenKilled;
+                  return Save(saved, games).code + 1;
+                }),
+                0);
+      ASSERT_TRUE(Load(".tirvo-save-Lotto1") == games) << "the killed save did not complete";
+      EXPECT_EQ(Save(PathOf("games.dta"), kNew).code, 0);
+      EXPECT_EQ(Entries(), (std::set<std::string>{".tirvo-save-Lotto1", "games.dta"}));
+      EXPECT_TRUE(Load(".tirvo-save-Lotto1") == games) << "the saved file was swept";
+    }
+  }
 }
 
 // ------------------------------------------------------------ a write in place killed at any step
