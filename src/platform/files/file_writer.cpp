@@ -69,6 +69,12 @@ bool CannotReserve(int error) {
   return error == EOPNOTSUPP || error == ENOSYS;
 }
 
+// Some network and FUSE file systems keep no locks: a save there goes
+// without one, as an editor's does.
+bool NoLocksHere(int error) {
+  return error == ENOLCK || error == EOPNOTSUPP || error == EINVAL;
+}
+
 // Unnamed files are given their name through /proc.
 bool CanNameUnnamedFiles() {
   return Calls().access("/proc/self/fd", X_OK) == 0;
@@ -232,6 +238,7 @@ FailureCode FileWriter::LockOld(const std::function<void()>& onLongWait) {
       locked_ = true;
       return failure::kNone;
     }
+    if (NoLocksHere(errno)) return failure::kNone;
     if (errno != EWOULDBLOCK) return CodeFor(errno);
     if (!said && onLongWait && DeadlineIn(0) >= sayWaiting) {
       said = true;

@@ -632,6 +632,35 @@ TEST_F(FileWriterTest, ASaveHoldsTheFileUntilItsCommitOnly) {
   }
 }
 
+int noLocks = 0;  // the errno of every flock
+
+// Where the file system keeps no locks, a save over a file goes without
+// one, and the sweep, unable to lock a leftover, leaves it.
+TEST_F(FileWriterTest, WithoutLocksASaveGoesOnAndTheSweepTakesNothing) {
+  for (int error : {ENOLCK, EOPNOTSUPP, EINVAL}) {
+    for (bool linked : {false, true}) {
+      SCOPED_TRACE(testing::Message() << std::strerror(error) << (linked ? ", in place" : ""));
+      fs::remove_all(directory_);
+      fs::create_directory(directory_);
+      Store("games.dta", kOld);
+      if (linked) fs::create_hard_link(PathOf("games.dta"), PathOf("other.dta"));
+      Store(".tirvo-save-Left01", "a killed save's");
+      const bool marked = MarkAsItsOwn(PathOf(".tirvo-save-Left01"));
+      ScopedSystemCalls seam;
+      noLocks = error;
+      seam.Calls().flock = [](int, int) { return errno = noLocks, -1; };
+      EXPECT_EQ(Save(PathOf("games.dta"), kNew).code, 0);
+      EXPECT_EQ(Load("games.dta"), kNew);
+      if (linked) {
+        EXPECT_EQ(Load("other.dta"), kNew);
+      }
+      if (marked) {
+        EXPECT_EQ(Load(".tirvo-save-Left01"), "a killed save's");
+      }
+    }
+  }
+}
+
 int lockedSignal = -1;   // the rename save says here that it holds the lock
 int waitingSignal = -1;  // the save in place says here that it waits
 int waitingHeard = -1;   // where the rename save hears that
