@@ -104,6 +104,12 @@ bool StillNamed(const Descriptor& directory, const char* name, const struct stat
          SameFile(named, status);
 }
 
+// A directory that no name leads to any more.
+bool Removed(const Descriptor& directory) {
+  struct stat status {};
+  return Calls().fstat(directory.Get(), &status) == 0 && status.st_nlink == 0;
+}
+
 // Where the file system keeps no extended attributes the mark is missing,
 // and a leftover of a killed save stays.
 void Mark(const Descriptor& file, const std::string& name) {
@@ -283,6 +289,9 @@ int FileWriter::CreateNew() {
     new_ = Descriptor(
         Calls().openat(directory_.Get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, NewFileMode()));
     if (new_) return 0;
+    // Some file systems refuse an unnamed file in a removed directory as
+    // not permitted; that directory is gone.
+    if (errno == EPERM && Removed(directory_)) return ENOENT;
     if (errno != EOPNOTSUPP && errno != EISDIR) return errno;
   }
   return CreateNamed();

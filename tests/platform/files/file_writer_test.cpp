@@ -929,6 +929,28 @@ TEST_F(FileWriterTest, InterruptedCallsAndALateCloseDoNotFailTheSave) {
   EXPECT_EQ(Load("late.dta"), kNew);
 }
 
+// A working directory removed under the program holds no new file: the
+// save says the directory is missing, whatever the file system answers.
+TEST_F(FileWriterTest, ASaveInARemovedWorkingDirectorySaysItIsMissing) {
+  const std::string removed = PathOf("gone");
+  const int code = InChild([&] {
+    if (::mkdir(removed.c_str(), 0755) != 0 || ::chdir(removed.c_str()) != 0 ||
+        ::rmdir(removed.c_str()) != 0) {
+      return 99;
+    }
+    return Save("x.dta", kNew).code;
+  });
+  EXPECT_EQ(code, 76);
+  EXPECT_EQ(Entries(), std::set<std::string>{});
+  // Refused in a directory that is still there, it is a refusal.
+  ScopedSystemCalls seam;
+  seam.Calls().openat = [](int directory, const char* name, int flags, mode_t mode) {
+    if ((flags & O_TMPFILE) == O_TMPFILE) return errno = EPERM, -1;
+    return ::openat(directory, name, flags, mode);
+  };
+  EXPECT_EQ(Save(PathOf("x.dta"), kNew).code, 70);
+}
+
 TEST_F(FileWriterTest, AFileSizeLimitFailsTheSaveAndKeepsTheOldFile) {
   for (bool linked : {false, true}) {
     SCOPED_TRACE(linked ? "written in place" : "replaced");
