@@ -1,5 +1,8 @@
 #include "console/recovery.h"
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,8 +29,28 @@ constexpr std::size_t kMessageWidth = platform::TextScreen::kColumns - 1;
   throw RestartSignal{};
 }
 
+// The words failure 7 is said in, made of nothing that needs memory.
+constexpr std::string_view kNotEnoughMemory = "there is not enough memory";
+
+// A message for the bottom row put together in place: what says that memory
+// ran out must not need more of it. What does not fit is cut off.
+class MessageText {
+ public:
+  MessageText& operator<<(std::string_view piece) {
+    const std::size_t taken = std::min(piece.size(), text_.size() - size_);
+    std::copy_n(piece.begin(), taken, text_.begin() + static_cast<std::ptrdiff_t>(size_));
+    size_ += taken;
+    return *this;
+  }
+  std::string_view View() const { return {text_.data(), size_}; }
+
+ private:
+  std::array<char, kMessageWidth> text_{};
+  std::size_t size_ = 0;
+};
+
 // The message on the bottom row, with a beep, over whatever stood there.
-void SayOnMessageRow(const std::string& message) {
+void SayOnMessageRow(std::string_view message) {
   Beep();
   Locate(kMessageRow, 1);
   Print(message);
@@ -35,12 +58,16 @@ void SayOnMessageRow(const std::string& message) {
 }
 
 // "<lead><name>: <reason><ending>", the name shortened so the whole fits.
-std::string NamedMessage(std::string_view lead, const std::string& reason,
+MessageText NamedMessage(std::string_view lead, platform::FailureCode code,
                          std::string_view ending) {
+  std::string room;
+  const std::string_view reason = FailureReason(code, room);
   const std::size_t fixed = lead.size() + 2 + reason.size() + ending.size();
-  const std::size_t room = fixed < kMessageWidth ? kMessageWidth - fixed : 0;
-  return std::string(lead) + ShortenedFromLeft(RunState.fileName, room) + ": " + reason +
-         std::string(ending);
+  const std::size_t nameRoom = fixed < kMessageWidth ? kMessageWidth - fixed : 0;
+  const ShortenedPieces name = PiecesShortenedFromLeft(RunState.fileName, nameRoom);
+  MessageText message;
+  message << lead << name.ellipsis << name.kept << ": " << reason << ending;
+  return message;
 }
 
 void SayFileNotFound() {
@@ -48,22 +75,28 @@ void SayFileNotFound() {
 }
 
 void SayCannotOpen(platform::FailureCode code) {
-  SayOnMessageRow(NamedMessage("Cannot open ", FailureReason(code), ". Select again."));
+  SayOnMessageRow(NamedMessage("Cannot open ", code, ". Select again.").View());
 }
 
 // A file overwritten in place that failed half-way may hold a mix of old
-// and new: the player must know.
+// and new: the player must know. A save given up part way (its memory ran
+// out) is thrown away here, so that no later close can complete it.
 void SayCannotSave(platform::FailureCode code) {
+  RunState.outputChannel.Abandon();
   const bool damaged = RunState.outputChannel.SaveDamaged();
-  SayOnMessageRow(NamedMessage("Cannot save to ", FailureReason(code),
-                               damaged ? ". It may be damaged." : ". Select again."));
+  SayOnMessageRow(
+      NamedMessage("Cannot save to ", code, damaged ? ". It may be damaged." : ". Select again.")
+          .View());
 }
 
 void SayCannotPrint(platform::FailureCode code) {
-  using platform::failure::kDeviceUnavailable;
-  SayOnMessageRow(code == kDeviceUnavailable
-                      ? "Cannot print: no lp command can be run (Debian package cups-client)."
-                      : "Cannot print: " + FailureReason(code) + ".");
+  if (code == platform::failure::kDeviceUnavailable) {
+    return SayOnMessageRow("Cannot print: no lp command can be run (Debian package cups-client).");
+  }
+  std::string room;
+  MessageText message;
+  message << "Cannot print: " << FailureReason(code, room) << ".";
+  SayOnMessageRow(message.View());
 }
 
 // lp says so when no default printer is set, and only then does choosing
@@ -125,7 +158,7 @@ void SayNotPrinted(const platform::Failure& failure) {
 }
 
 // What stands on the screen stays until a key, and the dialogue is over.
-[[noreturn]] void SayThenLeaveForTheMenu(const std::string& message) {
+[[noreturn]] void SayThenLeaveForTheMenu(std::string_view message) {
   SayOnMessageRow(message);
   WaitForAnyKey();
   throw MenuSignal{};
@@ -133,7 +166,7 @@ void SayNotPrinted(const platform::Failure& failure) {
 
 // The disk refused the rest of the file.
 [[noreturn]] void SayCannotReadOn(platform::FailureCode code) {
-  SayThenLeaveForTheMenu(NamedMessage("Cannot read ", FailureReason(code), ". Press any key."));
+  SayThenLeaveForTheMenu(NamedMessage("Cannot read ", code, ". Press any key.").View());
 }
 
 [[noreturn]] void LeaveUntrapped(const platform::Failure& failure) {
@@ -181,10 +214,16 @@ std::string FailureReason(platform::FailureCode code) {
     case kWriteProtected.Number():
       return "it is write-protected";
     case kOutOfMemory.Number():
-      return "there is not enough memory";
+      return std::string(kNotEnoughMemory);
     default:
       return "the system refused it (error" + NumberText(static_cast<float>(code.Number())) + ")";
   }
+}
+
+std::string_view FailureReason(platform::FailureCode code, std::string& room) {
+  if (code == platform::failure::kOutOfMemory) return kNotEnoughMemory;
+  room = FailureReason(code);
+  return room;
 }
 
 void LeaveUnfinishedFile() {

@@ -1,5 +1,11 @@
 #include "shell/scripted_listing.h"
 
+#include <cstddef>
+#include <initializer_list>
+#include <new>
+#include <string>
+#include <string_view>
+
 #include "check/check_for_winners.h"
 #include "check/view_saved_file.h"
 #include "console/console.h"
@@ -12,25 +18,35 @@ namespace {
 using console::RunState;
 
 constexpr int kCannotList = 1;
+// Room for a line's own words besides the file's name and a device's.
+constexpr std::size_t kWordsRoom = 128;
 
-ListingOutcome Refused(const std::string& what) {
-  return {kCannotList, "tirvo: " + what + "\n"};
+// "tirvo: <pieces>" and a line end as the outcome's one line, in the room
+// taken before the listing began: the line that says memory ran out must
+// not need more of it.
+void Refuse(ListingOutcome& outcome, std::initializer_list<std::string_view> pieces) {
+  outcome.status = kCannotList;
+  outcome.errors.assign("tirvo: ");
+  for (std::string_view piece : pieces) outcome.errors.append(piece);
+  outcome.errors.append("\n");
 }
 
 // What the recovery would have said on the screen, said to whoever ran Tirvo.
-ListingOutcome Unanswered(const ListingRequest& request, const console::UnansweredFailure& u) {
-  const std::string reason = console::FailureReason(u.failure.code);
+void SayUnanswered(ListingOutcome& outcome, const ListingRequest& request,
+                   const console::UnansweredFailure& u) {
+  std::string room;
+  const std::string_view reason = console::FailureReason(u.failure.code, room);
   switch (u.site) {
     case console::FailureSite::fileNameEntry:
-      return Refused("cannot open " + request.file + ": " + reason);
+      return Refuse(outcome, {"cannot open ", request.file, ": ", reason});
     case console::FailureSite::savedFileReading:
-      return Refused("cannot read " + request.file + ": " + reason);
+      return Refuse(outcome, {"cannot read ", request.file, ": ", reason});
     case console::FailureSite::printerChoice:
     case console::FailureSite::listingEnd:
-      return Refused("cannot write to standard output: " +
-                     (u.failure.detail.empty() ? reason : u.failure.detail));
+      return Refuse(outcome, {"cannot write to standard output: ",
+                              u.failure.detail.empty() ? reason : u.failure.detail});
     default:
-      return Refused("cannot list " + request.file + ": " + reason);
+      return Refuse(outcome, {"cannot list ", request.file, ": ", reason});
   }
 }
 
@@ -57,20 +73,26 @@ void List(const ListingRequest& request) {
 }  // namespace
 
 ListingOutcome RunScriptedListing(const ListingRequest& request) {
+  ListingOutcome outcome;
+  outcome.errors.reserve(request.file.size() + kWordsRoom);
   // The name as the file-name entry holds it: a name with a character the
   // console cannot show could not have been typed there either.
   RunState.fileName = console::FromUtf8(request.file);
   if (console::ToUtf8(RunState.fileName) != request.file) {
-    return Refused("cannot open " + request.file +
-                   ": the name holds a character Tirvo cannot show");
+    Refuse(outcome,
+           {"cannot open ", request.file, ": the name holds a character Tirvo cannot show"});
+    return outcome;
   }
-  ListingOutcome outcome;
   try {
     List(request);
   } catch (const console::UnansweredFailure& unanswered) {
-    outcome = Unanswered(request, unanswered);
+    SayUnanswered(outcome, request, unanswered);
   } catch (const console::UnfinishedSave&) {
-    outcome = Refused(request.file + " was not saved completely");
+    Refuse(outcome, {request.file, " was not saved completely"});
+  } catch (const std::bad_alloc&) {
+    std::string room;
+    Refuse(outcome, {"cannot list ", request.file, ": ",
+                     console::FailureReason(platform::failure::kOutOfMemory, room)});
   }
   console::AbandonAllFiles();
   return outcome;

@@ -8,11 +8,13 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <new>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "check/saved_file_fixtures.h"
+#include "platform/files/system_calls.h"
 #include "platform/headless/headless_host.h"
 #include "platform/pc/cp437.h"
 #include "platform/pc/pc.h"
@@ -149,6 +151,40 @@ TEST(ScriptedListingRefusal, SaysWhyOnOneLine) {
       EXPECT_EQ(listed.outcome.status, 1);
       EXPECT_EQ(listed.outcome.errors, r.errors);
       EXPECT_EQ(listed.output, "");
+    }
+  }
+}
+
+ssize_t ReadWithoutMemory(int, void*, std::size_t) {
+  throw std::bad_alloc();
+}
+int OpenWithoutMemory(const char*, int, mode_t) {
+  throw std::bad_alloc();
+}
+// A listing whose memory runs out hands the program's one line to whoever
+// ran it: the recovery cannot ask anybody.
+TEST(ScriptedListingRefusal, MemoryRunningOutIsOneLine) {
+  testing_support::TemporaryDirectory directory;
+  WriteFile(directory.Path() / "games.dta", SavedFile(49, 6, {kReferenceGame}));
+  struct Fault {
+    void (*install)(platform::SystemCalls&);
+    std::string errors;
+  };
+  const Fault faults[] = {
+      {[](platform::SystemCalls& c) { c.open = OpenWithoutMemory; },
+       "tirvo: cannot open games.dta: there is not enough memory\n"},
+      {[](platform::SystemCalls& c) { c.read = ReadWithoutMemory; },
+       "tirvo: cannot read games.dta: there is not enough memory\n"},
+  };
+  for (const Fault& fault : faults) {
+    SCOPED_TRACE(fault.errors);
+    for (const ListingRequest::Kind kind :
+         {ListingRequest::Kind::view, ListingRequest::Kind::check}) {
+      platform::ScopedSystemCalls seam;
+      fault.install(seam.Calls());
+      const Listed listed = Scripted(directory.Path(), {kind, "games.dta", {"7"}});
+      EXPECT_EQ(listed.outcome.status, 1);
+      EXPECT_EQ(listed.outcome.errors, fault.errors);
     }
   }
 }
