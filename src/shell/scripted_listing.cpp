@@ -77,8 +77,8 @@ ListingOutcome RunScriptedListing(const ListingRequest& request) {
   outcome.errors.reserve(request.file.size() + kWordsRoom);
   // The name as the file-name entry holds it: a name with a character the
   // console cannot show could not have been typed there either.
-  RunState.fileName = console::FromUtf8(request.file);
-  if (console::ToUtf8(RunState.fileName) != request.file) {
+  RunState.fileName = console::FromSystemName(request.file);
+  if (console::SystemNameBytes(RunState.fileName) != request.file) {
     Refuse(outcome,
            {"cannot open ", request.file, ": the name holds a character Tirvo cannot show"});
     return outcome;
@@ -92,7 +92,7 @@ ListingOutcome RunScriptedListing(const ListingRequest& request) {
   } catch (const std::bad_alloc&) {
     std::string room;
     Refuse(outcome, {"cannot list ", request.file, ": ",
-                     console::FailureReason(platform::failure::kOutOfMemory, room)});
+                     console::FailureReason(console::failure::kOutOfMemory, room)});
   }
   console::AbandonAllFiles();
   return outcome;
