@@ -12,12 +12,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "e2e/command.h"
 #include "support/file_bytes.h"
 #include "support/sanitizer.h"
+#include "support/single_byte_locale.h"
 #include "support/temporary_directory.h"
 
 namespace e2e {
@@ -177,6 +179,31 @@ TEST_F(ScriptedListing, AMillionGamesStreamInTheMemoryOfAHundred) {
   ASSERT_EQ(ExitStatusOf(large), 0) << large.errors;
   EXPECT_EQ(std::count(large.output.begin(), large.output.end(), '\n'), 1'000'000 + 8);
   EXPECT_LT(large.peakKib, small.peakKib + 1024) << small.peakKib;
+}
+
+// The name on the command line is the locale's bytes: in a single-byte
+// locale é.dta is one byte more than its ASCII, and opens; in UTF-8 and C
+// that byte is no character, and the name is refused.
+TEST_F(ScriptedListing, ANameIsReadInTheLocalesCharacterSet) {
+  std::string why;
+  const std::optional<testing_support::MadeLocale> locale = testing_support::SingleByteLocale(why);
+  if (!locale) GTEST_SKIP() << why;
+  Write("\xE9.dta", kSaved);
+  const std::string file = PathOf("\xE9.dta");
+  const std::string latin9 = "LC_ALL=" + locale->name;
+  const std::string path = "LOCPATH=" + locale->directory.string();
+  const CommandResult listed = RunCommand({TIRVO_BINARY, "--view=" + file}, {latin9, path});
+  EXPECT_EQ(ExitStatusOf(listed), 0) << listed.errors;
+  EXPECT_EQ(listed.output, Tirvo({"--view=" + PathOf("games.dta")}).output);
+  const CommandResult checked = RunCommand({TIRVO_BINARY, "--check=" + file, "12"}, {latin9, path});
+  EXPECT_EQ(ExitStatusOf(checked), 0) << checked.errors;
+  for (const char* other : {"LC_ALL=C.UTF-8", "LC_ALL=C", "LC_ALL=POSIX"}) {
+    SCOPED_TRACE(other);
+    const CommandResult refused = RunCommand({TIRVO_BINARY, "--view=" + file}, {other, path});
+    EXPECT_EQ(ExitStatusOf(refused), 1);
+    EXPECT_EQ(refused.errors,
+              "tirvo: cannot open " + file + ": the name holds a character Tirvo cannot show\n");
+  }
 }
 
 // Address-space limits from the lowest at which Tirvo starts at all (its
