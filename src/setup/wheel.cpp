@@ -1,5 +1,6 @@
 #include "setup/wheel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -32,6 +33,15 @@ void AskWheelCount() {
   }
 }
 
+// Without repeats no number may stand twice in a game, and the key numbers
+// stand in every game: zones that share a boundary could offer one twice.
+bool RepeatsAnEarlierKey(int zone, float number) {
+  if (GameSetup.allowRepeats != 0) return false;
+  const auto first = GameSetup.keyNumbers.begin() + 1;
+  const auto end = first + (zone - 1);
+  return std::find(first, end, number) != end;
+}
+
 float AskKeyNumber(int zone, float zoneLow, float zoneHigh) {
   for (;;) {
     Print("        Key number, Zone");
@@ -42,8 +52,10 @@ float AskKeyNumber(int zone, float zoneLow, float zoneHigh) {
     PrintNumber(zoneHigh);
     Print(")");
     const float number = console::ReadNumber("", console::EntryForm::staying);
-    // A number wider than the game field is refused like one outside the zone.
-    if (number >= zoneLow && number <= zoneHigh && FitsAGameField(number)) {
+    // A number wider than the game field, or one already keyed where no
+    // repeats are allowed, is refused like one outside the zone.
+    if (number >= zoneLow && number <= zoneHigh && FitsAGameField(number) &&
+        !RepeatsAnEarlierKey(zone, number)) {
       return number;
     }
     console::Beep();
