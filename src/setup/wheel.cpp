@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
 
 #include "console/console.h"
@@ -35,11 +36,15 @@ void AskWheelCount() {
 
 // Without repeats no number may stand twice in a game, and the key numbers
 // stand in every game: zones that share a boundary could offer one twice.
-bool RepeatsAnEarlierKey(int zone, float number) {
-  if (GameSetup.allowRepeats != 0) return false;
-  const auto first = GameSetup.keyNumbers.begin() + 1;
-  const auto end = first + (zone - 1);
-  return std::find(first, end, number) != end;
+bool RepeatsAKey(float number, std::span<const float> earlier) {
+  return GameSetup.allowRepeats == 0 &&
+         std::find(earlier.begin(), earlier.end(), number) != earlier.end();
+}
+
+// The key numbers of the zones before `zone`.
+std::span<const float> KeysBefore(int zone) {
+  return std::span<const float>(GameSetup.keyNumbers)
+      .subspan(1, static_cast<std::size_t>(zone - 1));
 }
 
 float AskKeyNumber(int zone, float zoneLow, float zoneHigh) {
@@ -55,7 +60,7 @@ float AskKeyNumber(int zone, float zoneLow, float zoneHigh) {
     // A number wider than the game field, or one already keyed where no
     // repeats are allowed, is refused like one outside the zone.
     if (number >= zoneLow && number <= zoneHigh && FitsAGameField(number) &&
-        !RepeatsAnEarlierKey(zone, number)) {
+        !RepeatsAKey(number, KeysBefore(zone))) {
       return number;
     }
     console::Beep();
