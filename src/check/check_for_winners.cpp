@@ -2,7 +2,7 @@
 
 #include "check/saved_games.h"
 #include "check/winning_fields.h"
-#include "check/winning_numbers.h"
+#include "check/winning_lines.h"
 #include "console/console.h"
 #include "listing/listing.h"
 
