@@ -149,6 +149,7 @@ class CursesHost final : public TerminalHost {
   void Present(TextScreen& screen, bool waiting) override;
   HostEvent NextEvent(Deadline deadline, Watched watched) override;
   void Beep() override;
+  void StartSound(int hertz, double ticks, int milliseconds) override;
   TimeOfDay Now() override;
   std::string FileSystemName(const std::string& cp437Name) override;
   std::unique_ptr<PrintJob> StartPrintJob() override;
@@ -161,7 +162,6 @@ class CursesHost final : public TerminalHost {
     wint_t key;
   };
 
-  void StartSound(int hertz, double ticks, int milliseconds) override;
   std::string LeaveFullScreenOutput() const;
   Input WaitForInput(Deadline deadline, Watched watched);
   bool Passed(Deadline deadline);
