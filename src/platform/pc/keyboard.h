@@ -30,6 +30,12 @@ std::string Extended(unsigned char scanCode);
 bool IsExtended(const std::string& key);
 }  // namespace keys
 
+// What a break is, decided here alone. Ctrl+C comes as a key where the
+// terminal is raw (the terminal host hands on the byte it read, a scripted
+// host types it); SIGINT comes as the host's break event (the terminal's
+// own Ctrl+C where it is not raw, or `kill -INT` from outside).
+bool IsBreak(const HostEvent& event);
+
 // How a timed wait ended.
 enum class WaitEnd { deadline, ready };
 

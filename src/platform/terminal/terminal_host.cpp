@@ -105,7 +105,7 @@ std::string Capability(const char* name) {
 // would act unseen; the key the notice names leaves through the farewell, and
 // a break key abandons what the program was doing, as with the window large.
 std::optional<HostEvent> Admitted(HostEvent event) {
-  if (!TerminalDisplay::TooSmall() || event.kind == HostEvent::Kind::breakKey) return event;
+  if (!TerminalDisplay::TooSmall() || IsBreak(event)) return event;
   const bool leave =
       event.kind == HostEvent::Kind::key && !event.pasted && event.key.size() == 1 &&
       std::toupper(static_cast<unsigned char>(event.key[0])) == TerminalDisplay::kLeaveKey;

@@ -75,13 +75,13 @@ std::optional<HostEvent> EventForCharacter(wint_t character) {
     case 8:
     case 127:
       return Key(std::string(1, keys::kBackspace));
-    case static_cast<wint_t>(keys::kCtrlC):
-      return HostEvent{HostEvent::Kind::breakKey, {}, 0, {}};
     case 0:
       // Not the start of an extended key: those come from the terminal's
       // key sequences, decoded by ncurses.
       return std::nullopt;
   }
+  // A control code goes on as its byte: Ctrl+C among them, which the
+  // keyboard takes as a break.
   std::optional<std::uint8_t> code = cp437::FromUnicode(static_cast<char32_t>(character));
   // The code page draws the control codes as glyphs (a heart for 3): typed,
   // such a glyph is a character, never the control it stands for, and no
