@@ -71,8 +71,8 @@ bool BreakKeyHandler() {
   return RunState.outputChannel.TakeListingLeftToSpooler();
 }
 
-// Runs `step` with whatever abandons it (a break key, failure 52) caught
-// here; true when a break key left a printed listing to the spooler.
+// Runs `step` with whatever abandons it (a break key, failure::kBadFileName)
+// caught here; true when a break key left a printed listing to the spooler.
 bool RunAbandonable(const std::function<void()>& step) {
   try {
     RunRecovering(FailureSite::dialogue, step);
