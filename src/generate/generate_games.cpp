@@ -5,10 +5,10 @@
 
 #include "console/console.h"
 #include "game/game_setup.h"
-#include "listing/listing.h"
 #include "generate/number_field.h"
 #include "generate/random_source.h"
 #include "generate/reseed_watch.h"
+#include "listing/listing.h"
 
 namespace generate {
 

@@ -2,8 +2,8 @@
 
 #include "console/console.h"
 #include "game/game_setup.h"
-#include "listing/listing.h"
 #include "generate/save_games.h"
+#include "listing/listing.h"
 
 namespace generate {
 
