@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,10 +59,10 @@ void SayOnMessageRow(std::string_view message) {
 }
 
 // "<lead><name>: <reason><ending>", the name shortened so the whole fits.
-MessageText NamedMessage(std::string_view lead, platform::FailureCode code,
+MessageText NamedMessage(std::string_view lead, const platform::Failure& failure,
                          std::string_view ending) {
   std::string room;
-  const std::string_view reason = FailureReason(code, room);
+  const std::string_view reason = FailureReason(failure, room);
   const std::size_t fixed = lead.size() + 2 + reason.size() + ending.size();
   const std::size_t nameRoom = fixed < kMessageWidth ? kMessageWidth - fixed : 0;
   const ShortenedPieces name = PiecesShortenedFromLeft(RunState.fileName, nameRoom);
@@ -74,28 +75,28 @@ void SayFileNotFound() {
   SayOnMessageRow("This file does not exist in the current or specified directory. Select again.");
 }
 
-void SayCannotOpen(platform::FailureCode code) {
-  SayOnMessageRow(NamedMessage("Cannot open ", code, ". Select again.").View());
+void SayCannotOpen(const platform::Failure& failure) {
+  SayOnMessageRow(NamedMessage("Cannot open ", failure, ". Select again.").View());
 }
 
 // A file overwritten in place that failed half-way may hold a mix of old
 // and new: the player must know. A save given up part way (its memory ran
 // out) is thrown away here, so that no later close can complete it.
-void SayCannotSave(platform::FailureCode code) {
+void SayCannotSave(const platform::Failure& failure) {
   RunState.outputChannel.Abandon();
   const bool damaged = RunState.outputChannel.SaveDamaged();
   SayOnMessageRow(
-      NamedMessage("Cannot save to ", code, damaged ? ". It may be damaged." : ". Select again.")
+      NamedMessage("Cannot save to ", failure, damaged ? ". It may be damaged." : ". Select again.")
           .View());
 }
 
-void SayCannotPrint(platform::FailureCode code) {
-  if (code == platform::failure::kDeviceUnavailable) {
+void SayCannotPrint(const platform::Failure& failure) {
+  if (failure.code == platform::failure::kDeviceUnavailable) {
     return SayOnMessageRow("Cannot print: no lp command can be run (Debian package cups-client).");
   }
   std::string room;
   MessageText message;
-  message << "Cannot print: " << FailureReason(code, room) << ".";
+  message << "Cannot print: " << FailureReason(failure, room) << ".";
   SayOnMessageRow(message.View());
 }
 
@@ -165,8 +166,8 @@ void SayNotPrinted(const platform::Failure& failure) {
 }
 
 // The disk refused the rest of the file.
-[[noreturn]] void SayCannotReadOn(platform::FailureCode code) {
-  SayThenLeaveForTheMenu(NamedMessage("Cannot read ", code, ". Press any key.").View());
+[[noreturn]] void SayCannotReadOn(const platform::Failure& failure) {
+  SayThenLeaveForTheMenu(NamedMessage("Cannot read ", failure, ". Press any key.").View());
 }
 
 [[noreturn]] void LeaveUntrapped(const platform::Failure& failure) {
@@ -181,6 +182,21 @@ void SayNotPrinted(const platform::Failure& failure) {
   throw platform::ProgramExit{line, 0, platform::kUntrappedStatus};
 }
 
+// The reason a failure carries, where its code alone leaves it open.
+std::optional<std::string> CarriedReason(platform::Reason reason) {
+  switch (reason) {
+    case platform::Reason::writeProtected:
+      return "it is write-protected";
+    case platform::Reason::directory:
+      return "it is a directory";
+    case platform::Reason::kernelFileSystem:
+      return "it is in a kernel file system";
+    case platform::Reason::ofTheCode:
+      break;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 void SayListingLeftToSpooler() {
@@ -190,8 +206,10 @@ void SayListingLeftToSpooler() {
   WaitForAnyKey();
 }
 
-std::string FailureReason(platform::FailureCode code) {
+std::string FailureReason(const platform::Failure& failure) {
   using namespace platform::failure;
+  if (std::optional<std::string> carried = CarriedReason(failure.reason)) return *carried;
+  const platform::FailureCode code = failure.code;
   switch (code.Number()) {
     case kBadFileName.Number():
       return "the name is empty";
@@ -211,8 +229,6 @@ std::string FailureReason(platform::FailureCode code) {
       return "the disk reported an error";
     case kTooManyFiles.Number():
       return "too many files are open";
-    case kWriteProtected.Number():
-      return "it is write-protected";
     case kOutOfMemory.Number():
       return std::string(kNotEnoughMemory);
     default:
@@ -220,9 +236,12 @@ std::string FailureReason(platform::FailureCode code) {
   }
 }
 
-std::string_view FailureReason(platform::FailureCode code, std::string& room) {
-  if (code == platform::failure::kOutOfMemory) return kNotEnoughMemory;
-  room = FailureReason(code);
+std::string_view FailureReason(const platform::Failure& failure, std::string& room) {
+  if (failure.code == platform::failure::kOutOfMemory &&
+      failure.reason == platform::Reason::ofTheCode) {
+    return kNotEnoughMemory;
+  }
+  room = FailureReason(failure);
   return room;
 }
 
@@ -242,16 +261,16 @@ void RecoverFromFailure(const platform::Failure& failure, FailureSite site) {
   }
   // Counts too large for the odds are as impossible a game as a division by zero.
   if (failure.code == kDivisionByZero || failure.code == kOverflow) RestartWithSetupMessage();
-  if (site == FailureSite::saveNameEntry) return SayCannotSave(failure.code);
-  if (site == FailureSite::printerChoice) return SayCannotPrint(failure.code);
+  if (site == FailureSite::saveNameEntry) return SayCannotSave(failure);
+  if (site == FailureSite::printerChoice) return SayCannotPrint(failure);
   if (site == FailureSite::listingEnd && failure.code == kDeviceFault) {
     return SayNotPrinted(failure);
   }
-  if (site == FailureSite::savedFileReading) SayCannotReadOn(failure.code);
+  if (site == FailureSite::savedFileReading) SayCannotReadOn(failure);
   if (failure.code == kBadFileName) throw MenuSignal{};
   if (site == FailureSite::fileNameEntry) {
     if (failure.code == kFileNotFound) return SayFileNotFound();
-    return SayCannotOpen(failure.code);
+    return SayCannotOpen(failure);
   }
   if (failure.code == kIllegalFunctionCall && site == FailureSite::pageStep) {
     RunState.page = 0;

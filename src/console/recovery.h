@@ -44,10 +44,10 @@ struct UnansweredFailure {
 struct UnfinishedSave {};
 
 // What a failure to open, write or read a named file means, in plain words.
-std::string FailureReason(platform::FailureCode code);
+std::string FailureReason(const platform::Failure& failure);
 // The same words, made in `room` only where they must be made: those of
 // failure 7 need no memory, for there may be none left to make them in.
-std::string_view FailureReason(platform::FailureCode code, std::string& room);
+std::string_view FailureReason(const platform::Failure& failure, std::string& room);
 
 // After a break key during the wait for the printer, when the whole listing
 // had been handed to the spooler: row 25 says that it may still be printed,

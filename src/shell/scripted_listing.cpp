@@ -35,7 +35,7 @@ void Refuse(ListingOutcome& outcome, std::initializer_list<std::string_view> pie
 void SayUnanswered(ListingOutcome& outcome, const ListingRequest& request,
                    const console::UnansweredFailure& u) {
   std::string room;
-  const std::string_view reason = console::FailureReason(u.failure.code, room);
+  const std::string_view reason = console::FailureReason(u.failure, room);
   switch (u.site) {
     case console::FailureSite::fileNameEntry:
       return Refuse(outcome, {"cannot open ", request.file, ": ", reason});
@@ -91,8 +91,9 @@ ListingOutcome RunScriptedListing(const ListingRequest& request) {
     Refuse(outcome, {request.file, " was not saved completely"});
   } catch (const std::bad_alloc&) {
     std::string room;
-    Refuse(outcome, {"cannot list ", request.file, ": ",
-                     console::FailureReason(console::failure::kOutOfMemory, room)});
+    const console::Failure outOfMemory{console::failure::kOutOfMemory, __LINE__};
+    Refuse(outcome,
+           {"cannot list ", request.file, ": ", console::FailureReason(outOfMemory, room)});
   }
   console::AbandonAllFiles();
   return outcome;
