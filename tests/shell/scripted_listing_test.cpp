@@ -19,6 +19,7 @@
 #include "platform/pc/cp437.h"
 #include "platform/pc/pc.h"
 #include "support/file_bytes.h"
+#include "support/memory_refusal.h"
 #include "support/session.h"
 #include "support/temporary_directory.h"
 
@@ -188,6 +189,35 @@ TEST(ScriptedListingRefusal, MemoryRunningOutIsOneLine) {
       EXPECT_EQ(listed.outcome.errors, fault.errors);
     }
   }
+}
+
+ssize_t ReadRefusingMemoryFromNowOn(int, void*, std::size_t) {
+  testing_support::RefuseMemory();
+  throw std::bad_alloc();
+}
+
+// Once memory has run out, none is left: the line that says so is made in
+// room taken before the listing began.
+TEST(ScriptedListingRefusal, TheLineThatSaysMemoryRanOutNeedsNone) {
+  if (!testing_support::kMemoryCanBeRefused) GTEST_SKIP() << "the sanitizer brings its own new";
+  testing_support::TemporaryDirectory directory;
+  const std::string file = (directory.Path() / "games.dta").string();
+  WriteFile(file, SavedFile(49, 6, {kReferenceGame}));
+  const int output =
+      open((directory.Path() / "stdout").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  shell::ListingOutcome outcome;
+  {
+    platform::HeadlessHost host(output);
+    platform::Pc pc(host);
+    platform::PcInUse inUse(pc);
+    platform::ScopedSystemCalls seam;
+    seam.Calls().read = ReadRefusingMemoryFromNowOn;
+    outcome = shell::RunScriptedListing({ListingRequest::Kind::view, file, {}});
+    testing_support::AllowMemory();
+  }
+  close(output);
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.errors, "tirvo: cannot read " + file + ": there is not enough memory\n");
 }
 
 }  // namespace
