@@ -57,13 +57,18 @@ std::optional<MadeLocale> SingleByteLocale(std::string& why) {
 
 ScopedCharacterSet::ScopedCharacterSet(const MadeLocale& locale)
     : saved_(std::setlocale(LC_CTYPE, nullptr)) {
+  if (const char* path = std::getenv("LOCPATH")) savedPath_ = path;
   setenv("LOCPATH", locale.directory.c_str(), 1);
   taken_ = std::setlocale(LC_CTYPE, locale.name.c_str()) != nullptr;
 }
 
 ScopedCharacterSet::~ScopedCharacterSet() {
+  if (savedPath_) {
+    setenv("LOCPATH", savedPath_->c_str(), 1);
+  } else {
+    unsetenv("LOCPATH");
+  }
   std::setlocale(LC_CTYPE, saved_.c_str());
-  unsetenv("LOCPATH");
 }
 
 }  // namespace testing_support

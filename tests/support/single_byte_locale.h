@@ -30,6 +30,7 @@ class ScopedCharacterSet {
 
  private:
   std::string saved_;
+  std::optional<std::string> savedPath_;  // LOCPATH before
   bool taken_ = false;
 };
 
