@@ -101,8 +101,8 @@ TEST(Install, PutsTheProgramInTheGamesFolderTheManualNamesAndPlainDocumentsWithT
               }));
     const std::vector<std::string> notes = Section(lines, "NOTES");
     ASSERT_GE(notes.size(), 4u);
-    EXPECT_EQ(notes[1], ".I " + c.inTheManual.substr(0, c.inTheManual.size() - 6));
-    EXPECT_EQ(notes.back(), ".IR " + c.inTheManual + " .");
+    EXPECT_EQ(notes[1], ".I " + c.inTheManual);
+    EXPECT_EQ(notes[3], ".IR /usr/share/man .");
     const std::vector<std::string> copyright = Section(lines, "COPYRIGHT");
     EXPECT_NE(std::find(copyright.begin(), copyright.end(), ".IR /usr/share/doc/tirvo/LICENSE ."),
               copyright.end());
