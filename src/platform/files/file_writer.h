@@ -27,8 +27,8 @@
 namespace platform {
 
 // Every operation returns the failure code of what went wrong (the writing
-// column of FailureForErrno), or none. After a failure the writer is only fit
-// to be destroyed.
+// column of FailureForErrno), or none; the open returns its reason too.
+// After a failure the writer is only fit to be destroyed.
 class FileWriter {
  public:
   FileWriter() = default;
@@ -39,11 +39,11 @@ class FileWriter {
 
   // `path` is the operating system's name; a symbolic link is followed to
   // the file it names where the rule for protected links allows it (else
-  // 70). Every descriptor the save needs is open when this succeeds. While
-  // another save holds the file this waits through the PC's one wait, a
-  // break key unwinding it; `onLongWait` is called once the wait has lasted
-  // a second.
-  FailureCode Open(const std::string& path, const std::function<void()>& onLongWait = {});
+  // failure::kPermissionDenied). Every descriptor the save needs is open
+  // when this succeeds. While another save holds the file this waits through
+  // the PC's one wait, a break key unwinding it; `onLongWait` is called once
+  // the wait has lasted a second.
+  Refusal Open(const std::string& path, const std::function<void()>& onLongWait = {});
   // Held until the commit; a failure may show here or at the next Commit.
   FailureCode Write(std::string_view bytes);
   // Everything written so far is stored under the name.
@@ -60,7 +60,7 @@ class FileWriter {
   bool Damaged() const { return damaged_; }
 
  private:
-  FailureCode OpenOld(const struct stat& walked, bool& swapped);
+  Refusal OpenOld(const struct stat& walked, bool& swapped);
   FailureCode LockOld(const std::function<void()>& onLongWait);
   FailureCode OpenForReplacing(const struct stat& old);
   // These two return the errno of what failed, or 0: which error it was
