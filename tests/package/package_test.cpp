@@ -81,7 +81,11 @@ TEST_F(Package, DeclaresItsDependenciesHoldsItsFilesAndItsTirvoRuns) {
 
   std::vector<std::string> contents;
   for (const std::string& entry : Lines(DpkgDeb("-c", package))) {
-    contents.push_back(entry.substr(entry.find(" ./") + 1));
+    const std::string name = entry.substr(entry.find(" ./") + 1);
+    if (name == "./usr/games/tirvo") {
+      EXPECT_EQ(entry.rfind("-rwxr-xr-x root/root ", 0), 0u) << entry;
+    }
+    contents.push_back(name);
   }
   EXPECT_EQ(contents, (std::vector<std::string>{
                           "./usr/",
@@ -97,7 +101,6 @@ TEST_F(Package, DeclaresItsDependenciesHoldsItsFilesAndItsTirvoRuns) {
                           "./usr/share/man/man6/",
                           "./usr/share/man/man6/tirvo.6.gz",
                       }));
-  EXPECT_NE(Lines(DpkgDeb("-c", package))[2].find("-rwxr-xr-x root/root"), std::string::npos);
 
   // Only this test unpacks, where the tmux session finds TIRVO_BINARY.
   fs::remove_all(TIRVO_UNPACKED);
@@ -106,7 +109,9 @@ TEST_F(Package, DeclaresItsDependenciesHoldsItsFilesAndItsTirvoRuns) {
   // Its manual names its own paths, the licence among them.
   const std::vector<std::string> manual = Lines(
       RunOrFail({"gzip", "-dc", std::string(TIRVO_UNPACKED) + "/usr/share/man/man6/tirvo.6.gz"}));
-  EXPECT_EQ(release::Section(manual, "FILES")[1], ".I /usr/games/tirvo");
+  const std::vector<std::string> files = release::Section(manual, "FILES");
+  ASSERT_GE(files.size(), 2u);
+  EXPECT_EQ(files[1], ".I /usr/games/tirvo");
   const std::vector<std::string> copyright = release::Section(manual, "COPYRIGHT");
   EXPECT_NE(std::find(copyright.begin(), copyright.end(), ".IR /usr/share/doc/tirvo/copyright ."),
             copyright.end());
