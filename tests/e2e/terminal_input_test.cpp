@@ -28,7 +28,8 @@ const std::string kLowest = "Lowest valid number [0/1]?";
 const std::string kFileNamePrompt = "Filename (Default TIRVO.DTA):";
 
 // Answers that come late, from a program that asked before Tirvo started or
-// through tmux: each holds keys of the results menu ("m" abandons the games).
+// through tmux: each holds keys of the main menu ("g", "c", "e") or of the
+// results menu ("m" abandons the games).
 const std::vector<std::pair<std::string, std::string>> kAnswers = {
     {"a version (DCS)", "\x1bP>|tmux 3.3a\x1b\\"},
     {"another version", "\x1bP>|XTerm(379)\x1b\\"},
@@ -137,8 +138,8 @@ TEST(TerminalInput, AClickReportAtTheMenuIsDroppedWhole) {
   }
 }
 
-// A version answer at the menu, where its "e" would end the program.
-TEST(TerminalInput, AnAnswerAtTheMenuIsDroppedWhole) {
+// At the menu, where "e" would end the program.
+TEST(TerminalInput, AnswersAtTheMenuAreDroppedWhole) {
   for (const char* term : {"tmux-256color", "screen", "xterm-256color"}) {
     SCOPED_TRACE(std::string("TERM=") + term);
     TmuxSession session;
@@ -146,9 +147,12 @@ TEST(TerminalInput, AnAnswerAtTheMenuIsDroppedWhole) {
     ASSERT_TRUE(session.WaitForText(kMenu)) << Dump(session.Screen());
     ASSERT_TRUE(session.WaitUntilIdle());
     const Rows menu = session.StyledScreen();
-    session.SendKeys(Raw("\x1bP>|XTerm(379)\x1b\\"));
-    ASSERT_TRUE(session.WaitUntilIdle());
-    EXPECT_EQ(session.StyledScreen(), menu) << Dump(session.Screen());
+    for (const auto& [what, answer] : kAnswers) {
+      SCOPED_TRACE(what);
+      session.SendKeys(Raw(answer));
+      ASSERT_TRUE(session.WaitUntilIdle());
+      EXPECT_EQ(session.StyledScreen(), menu) << Dump(session.Screen());
+    }
     session.Press({"e"});
     EXPECT_EQ(session.WaitForExitStatus(), 0);
   }
