@@ -37,9 +37,12 @@ Reads Code(int keyCode) {
 Reads Pause(wint_t milliseconds = 30) {
   return {{ERR, milliseconds}};
 }
-Reads operator+(Reads first, const Reads& then) {
+Reads& operator+=(Reads& first, const Reads& then) {
   first.insert(first.end(), then.begin(), then.end());
   return first;
+}
+Reads operator+(Reads first, const Reads& then) {
+  return first += then;
 }
 
 // What the keyboard is handed, in a form a failure message can show.
@@ -396,22 +399,21 @@ TEST(KeyStream, RandomControlStringsNeverTypeAKey) {
     std::vector<Decoded> typed;
     for (int part = 0; part < 20; ++part) {
       const Introducer& introducer = introducers[random() % introducers.size()];
-      reads = reads + introducer.reads;
+      reads += introducer.reads;
       if (random() % 4 == 0) {
-        reads = reads + Pause();
+        reads += Pause();
         typed.insert(typed.end(), introducer.alone.begin(), introducer.alone.end());
       } else {
         const auto length = 1 + random() % 400;
-        for (std::size_t i = 0; i < length; ++i)
-          reads = reads + contents[random() % contents.size()];
+        for (std::size_t i = 0; i < length; ++i) reads += contents[random() % contents.size()];
         const std::vector<Reads> ends{Bytes("\x1b\\"), Wide(0x9C),
                                       introducer.osc ? Bytes("\x07") : Pause()};
-        reads = reads + ends[random() % ends.size()];
+        reads += ends[random() % ends.size()];
       }
       const std::string letter(1, static_cast<char>('a' + random() % 26));
-      reads = reads + Bytes(letter);
+      reads += Bytes(letter);
       typed.push_back(Key(letter));
-      if (random() % 2 == 0) reads = reads + Pause();
+      if (random() % 2 == 0) reads += Pause();
     }
     EXPECT_EQ(Stream(reads, "\x1b[M").keys, typed) << "round " << round;
   }
