@@ -243,6 +243,10 @@ TEST(KeyStream, ControlStringsAreDroppedWhole) {
       {"PM", Bytes("\x1b^note\x1b\\m"), {Key("m")}},
       {"SOS", Bytes("\x1bXtext\x1b\\m"), {Key("m")}},
       {"empty", Bytes("\x1bP\x1b\\m"), {Key("m")}},
+      {"empty, ended by the 8-bit terminator",
+       Bytes("\x1b]") + Wide(0x9C) + Bytes("m"),
+       {Key("m")}},
+      {"empty, ended by BEL", Bytes("\x1b]\x07m"), {Key("m")}},
       {"ended by the 8-bit terminator",
        Bytes("\x1bP>|XTerm(379)") + Wide(0x9C) + Bytes("e"),
        {Key("e")}},
@@ -404,11 +408,14 @@ TEST(KeyStream, RandomControlStringsNeverTypeAKey) {
         reads += Pause();
         typed.insert(typed.end(), introducer.alone.begin(), introducer.alone.end());
       } else {
-        const auto length = 1 + random() % 400;
-        for (std::size_t i = 0; i < length; ++i) reads += contents[random() % contents.size()];
         const std::vector<Reads> ends{Bytes("\x1b\\"), Wide(0x9C),
                                       introducer.osc ? Bytes("\x07") : Pause()};
-        reads += ends[random() % ends.size()];
+        const Reads& end = ends[random() % ends.size()];
+        // Empty, a string cut short would be its introducer alone.
+        // Half of them short, as most answers are.
+        const auto length = (end[0].status == ERR ? 1 : 0) + random() % (random() % 2 ? 3 : 400);
+        for (std::size_t i = 0; i < length; ++i) reads += contents[random() % contents.size()];
+        reads += end;
       }
       const std::string letter(1, static_cast<char>('a' + random() % 26));
       reads += Bytes(letter);
