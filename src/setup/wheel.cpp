@@ -1,6 +1,8 @@
 #include "setup/wheel.h"
 
+#include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
 
 #include "console/console.h"
@@ -32,6 +34,19 @@ void AskWheelCount() {
   }
 }
 
+// Without repeats no number may stand twice in a game, and the key numbers
+// stand in every game: zones that share a boundary could offer one twice.
+bool RepeatsAKey(float number, std::span<const float> earlier) {
+  return GameSetup.allowRepeats == 0 &&
+         std::find(earlier.begin(), earlier.end(), number) != earlier.end();
+}
+
+// The key numbers of the zones before `zone`.
+std::span<const float> KeysBefore(int zone) {
+  return std::span<const float>(GameSetup.keyNumbers)
+      .subspan(1, static_cast<std::size_t>(zone - 1));
+}
+
 float AskKeyNumber(int zone, float zoneLow, float zoneHigh) {
   for (;;) {
     Print("        Key number, Zone");
@@ -42,8 +57,10 @@ float AskKeyNumber(int zone, float zoneLow, float zoneHigh) {
     PrintNumber(zoneHigh);
     Print(")");
     const float number = console::ReadNumber("", console::EntryForm::staying);
-    // A number wider than the game field is refused like one outside the zone.
-    if (number >= zoneLow && number <= zoneHigh && FitsAGameField(number)) {
+    // A number wider than the game field, or one already keyed where no
+    // repeats are allowed, is refused like one outside the zone.
+    if (number >= zoneLow && number <= zoneHigh && FitsAGameField(number) &&
+        !RepeatsAKey(number, KeysBefore(zone))) {
       return number;
     }
     console::Beep();

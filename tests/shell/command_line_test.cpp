@@ -129,7 +129,6 @@ TEST(CommandLine, AListingOfASavedFileIsAskedForByItsOptionAndItsNumbers) {
   for (const Case& c : std::vector<Case>{
            {{"--view=a.dta"}, {Kind::view, "a.dta", {}}},
            {{"--view=--"}, {Kind::view, "--", {}}},
-           {{"--check=a.dta"}, {Kind::check, "a.dta", {}}},
            {{"--check=a.dta", "7", "12"}, {Kind::check, "a.dta", {"7", "12"}}},
            {{"7", "--check=a.dta", "12"}, {Kind::check, "a.dta", {"7", "12"}}},
            {{"--check=a b.dta", " 7 30  47 ", "07"},
@@ -159,6 +158,8 @@ TEST(CommandLine, AListingThatCannotBeMeantIsAUsageErrorWithStatus2) {
   for (int n = 1; n <= 21; ++n) twentyOne.push_back(std::to_string(n));
   for (const Case& c : std::vector<Case>{
            {{"--check=a.dta", "-7"}, "unknown argument '-7'"},
+           {{"--check=a.dta"}, "--check needs the winning numbers"},
+           {{"--check=a.dta", "--"}, "--check needs the winning numbers"},
            {{"--check="}, "--check= names no file"},
            {{"--view="}, "--view= names no file"},
            {{"--check", "a.dta"}, "--check names its file: --check=FILE"},
