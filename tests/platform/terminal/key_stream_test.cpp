@@ -197,7 +197,7 @@ TEST(KeyStream, EscAndOneKeyStayTheAltKeyOrEscAndTheKey) {
       {"Esc then ]", Bytes("\x1b]"), {kEsc, Key("]")}},
       {"Esc then ^", Bytes("\x1b^"), {kEsc, Key("^")}},
       {"Esc then _", Bytes("\x1b_"), {kEsc, Key("_")}},
-      {"Alt+Shift+P then Ctrl+C", Bytes("\x1bP\x03"), {Scan(25), kBreak}},
+      {"Alt+Shift+P then Ctrl+C", Bytes("\x1bP\x03"), {Scan(25), kCtrlC}},
       {"Alt+Shift+P then a key ncurses decoded",
        Bytes("\x1bP") + Code(KEY_UP),
        {Scan(25), Scan(72)}},
@@ -254,7 +254,7 @@ TEST(KeyStream, ControlStringsAreDroppedWhole) {
       {"cut short by a pause", Bytes("\x1bP>|tmux") + Pause() + Bytes("m"), {Key("m")}},
       {"cut short by a sequence", Bytes("\x1bP>|tmux\x1b[A"), {Scan(72)}},
       {"cut short by Esc Esc", Bytes("\x1bP>|tmux\x1b\x1bm"), {Scan(50)}},
-      {"cut short by Ctrl+C", Bytes("\x1bP1$r\x03m"), {kBreak, Key("m")}},
+      {"cut short by Ctrl+C", Bytes("\x1bP1$r\x03m"), {kCtrlC, Key("m")}},
       {"cut short by a key ncurses decoded", Bytes("\x1b]11;") + Code(KEY_DOWN), {Scan(80)}},
       {"BEL ends no DCS", Bytes("\x1bP1$r\x07m"), {Key("\x07"), Key("m")}},
   });
