@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Thin wrapper over the CMake presets.
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)

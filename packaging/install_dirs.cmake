@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # An install folder of Tirvo's own, declared as GNUInstallDirs declares its
 # CMAKE_INSTALL_<dir>: a PATH in the cache, relative to the prefix or
 # absolute. A value set without a type (-DTIRVO_INSTALL_GAMESDIR=bin) is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What `cmake --install` lays out for a distribution's packaging: the
 // program where TIRVO_INSTALL_GAMESDIR says, given relative to the prefix or
 // absolute, the manual naming that place, and the documents as plain files

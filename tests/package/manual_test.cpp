@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The manual page as mandoc, man and whatis read it, against the release it
 // belongs to and the program it describes.
 

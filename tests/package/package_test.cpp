@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Debian package as a user gets it: its control data, its files, what
 // lintian makes of it, the same bytes from every build, the dependencies its
 // binary needs, and the program it holds starting and leaving in a real

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The source release as a packager gets it: the tarball of `make dist`, the
 // same bytes each time, holding the committed tree and nothing else; a plain
 // configure of it builds, and its packages are the same bytes wherever and

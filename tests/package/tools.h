@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the release tests stand on: commands that must succeed, the tools a
 // machine may lack, and text as lines.
