@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tirvo: opens the terminal, runs the program, gives the terminal back and
 // leaves the program's last line in the shell.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the dialogues take from the PC besides the entries and the key waits:
 // the screen's width, its frame glyphs, text in code page 437, the clocks,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "generate/save_games.h"
 
 #include <optional>

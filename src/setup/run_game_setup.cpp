@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "setup/run_game_setup.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The command line, read before the terminal is touched: help, the version,
 // a listing of a saved file to standard output, or a word Tirvo does not know.

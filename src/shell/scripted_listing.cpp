@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/scripted_listing.h"
 
 #include "check/check_for_winners.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The view and the check run from the command line: the printed listing of
 // a saved file, without a terminal, on a host whose printer is standard

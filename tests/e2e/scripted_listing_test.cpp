@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built program's --view and --check, with no terminal anywhere: what
 // reaches standard output and standard error, and the exit status.
 

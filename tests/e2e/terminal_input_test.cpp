@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What real terminals send besides the keys of their terminfo entries: the
 // keypad in either mode, other terminals' key sequences, mouse reports,
 // bracketed pastes and answers to questions another program asked. Each is a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The view and the check from the command line write what the printed
 // listings write, line for line, with line feeds.
 

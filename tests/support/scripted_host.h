@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The outside world of a dialogue test: keys from the test, a clock that
 // moves by a set step at every reading, timed waits that take no time (with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The host of a run without a terminal: nobody at a keyboard, nothing on a
 // screen, and the printer's listing written to standard output.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A control sequence that ncurses leaves undecoded, read whole by its grammar:
 // CSI (Esc [, parameter bytes 0x30-0x3F, intermediate bytes 0x20-0x2F, a final

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the terminal sends, read by read as wget_wch() gives it, made into the
 // program's keys: ncurses' key codes and characters, the control sequences it
