@@ -1,5 +1,9 @@
 #include "shell/command_line.h"
 
+#include <getopt.h>
+
+#include <algorithm>
+#include <array>
 #include <string_view>
 
 #include "check/winning_entry.h"
@@ -34,6 +38,7 @@ constexpr const char* kUsage =
     "                           winning numbers to standard output, as printed\n"
     "      --view=FILE          write the games of the saved FILE to standard\n"
     "                           output, as printed\n"
+    "Long options may be shortened to any start that no other option shares.\n"
     "\n"
     "Exit status: 0 after the farewell or a listing; 1 after an untrapped error,\n"
     "when Tirvo cannot start, a listing's file cannot be read or this help\n"
@@ -42,23 +47,27 @@ constexpr const char* kUsage =
     "See man tirvo for the whole manual.\n"
     "Report bugs: Tirvo has no public address for bug reports yet.\n";
 
-// The copyright line is the licence file's own.
+// The copyright line is the licence file's own, with the sign as GNU writes it.
 constexpr const char* kVersionNotice =
-    "Copyright (c) 2025-2026 The Tirvo team\n"
+    "Copyright (C) 2025-2026 The Tirvo team\n"
     "Licence: MIT (the file copyright among Tirvo's documentation).\n"
     "This is free software: you are free to change and redistribute it.\n"
     "There is NO WARRANTY, to the extent permitted by law.\n";
 
-bool IsHelp(const std::string& argument) {
-  return argument == "--help" || argument == "-h";
-}
+constexpr int kCheckOption = 256;
+constexpr int kViewOption = 257;
 
-bool IsVersion(const std::string& argument) {
-  return argument == "--version" || argument == "-V";
-}
+// Long options may be shortened to any unambiguous start. A listing's file
+// comes only after "=": on its own it would read as a winning number.
+constexpr std::array<option, 5> kLongOptions{{{"help", no_argument, nullptr, 'h'},
+                                              {"version", no_argument, nullptr, 'V'},
+                                              {"check", optional_argument, nullptr, kCheckOption},
+                                              {"view", optional_argument, nullptr, kViewOption},
+                                              {nullptr, 0, nullptr, 0}}};
 
-constexpr std::string_view kCheck = "--check";
-constexpr std::string_view kView = "--view";
+// "+": the options stop at "--" alone, never reordered, whatever
+// POSIXLY_CORRECT says; the operands between them are collected here.
+constexpr const char* kShortOptions = "+hV";
 
 CommandLineAnswer Refused(const std::string& what) {
   return {false, {}, "tirvo: " + what + " (tirvo --help lists what it takes)\n", kBadArgument, {}};
@@ -68,17 +77,47 @@ CommandLineAnswer Unknown(const std::string& argument) {
   return Refused("unknown argument '" + argument + "'");
 }
 
-// "--check=FILE" or "--view=FILE": the kind and the file; none for any other option.
-std::optional<ListingRequest> ListingOption(const std::string& argument) {
-  for (const auto& [option, kind] : {std::pair{kCheck, ListingRequest::Kind::check},
-                                     std::pair{kView, ListingRequest::Kind::view}}) {
-    if (argument.starts_with(option) && argument.size() > option.size() &&
-        argument[option.size()] == '=') {
-      return ListingRequest{kind, argument.substr(option.size() + 1), {}};
+// The long options that `name` is the start of.
+std::vector<std::string> OptionsStartingWith(std::string_view name) {
+  std::vector<std::string> names;
+  for (const option& known : kLongOptions) {
+    if (known.name != nullptr && std::string_view(known.name).starts_with(name)) {
+      names.push_back(std::string("--") + known.name);
     }
   }
-  return std::nullopt;
+  return names;
 }
+
+// A long option that getopt_long refused: one that several start alike, or
+// one Tirvo does not know (an option given a value it does not take included).
+CommandLineAnswer RefusedLongOption(const std::string& argument) {
+  const std::string name = argument.substr(2, argument.find('=') - 2);
+  const std::vector<std::string> meant = OptionsStartingWith(name);
+  if (name.empty() || meant.size() < 2) return Unknown(argument);
+  std::string choices = meant.front();
+  for (std::size_t i = 1; i < meant.size(); ++i) {
+    choices.append(i + 1 == meant.size() ? " or " : ", ").append(meant[i]);
+  }
+  return Refused("ambiguous argument '" + argument + "': " + choices);
+}
+
+// The arguments as getopt_long reads them: the program's name first, a null
+// after the last, in copies of its own.
+class ArgumentVector {
+ public:
+  explicit ArgumentVector(const std::vector<std::string>& arguments) : words_{"tirvo"} {
+    words_.insert(words_.end(), arguments.begin(), arguments.end());
+    for (std::string& word : words_) pointers_.push_back(word.data());
+    pointers_.push_back(nullptr);
+  }
+  int Count() const { return static_cast<int>(words_.size()); }
+  char** Data() { return pointers_.data(); }
+  const std::string& operator[](int i) const { return words_[static_cast<std::size_t>(i)]; }
+
+ private:
+  std::vector<std::string> words_;
+  std::vector<char*> pointers_;
+};
 
 // The operands as the winning numbers of a check: each split at its blanks.
 std::optional<CommandLineAnswer> TakeWinningNumbers(const std::vector<std::string>& operands,
@@ -101,33 +140,46 @@ std::optional<CommandLineAnswer> TakeWinningNumbers(const std::vector<std::strin
 }  // namespace
 
 CommandLineAnswer ReadCommandLine(const std::vector<std::string>& arguments) {
+  ArgumentVector argv(arguments);
+  // 0 starts a fresh scan, whatever the last one left behind; the refusals
+  // are said here, in Tirvo's words.
+  optind = 0;
+  opterr = 0;
   std::optional<ListingRequest> listing;
-  std::string answered;  // the first of help and version
+  int answered = 0;  // the first of help and version
   std::vector<std::string> operands;
-  bool optionsEnded = false;
-  for (const std::string& argument : arguments) {
-    if (!optionsEnded && argument == "--") {
-      optionsEnded = true;
-    } else if (optionsEnded || !argument.starts_with('-')) {
-      operands.push_back(argument);
-    } else if (IsHelp(argument) || IsVersion(argument)) {
-      if (answered.empty()) answered = argument;
-    } else if (argument == kCheck || argument == kView) {
-      return Refused(
-          std::string(argument).append(" names its file: ").append(argument).append("=FILE"));
-    } else if (std::optional<ListingRequest> asked = ListingOption(argument)) {
-      if (listing) return Refused("one listing at a time: '" + argument + "'");
-      if (asked->file.empty()) return Refused(argument + " names no file");
-      listing = std::move(asked);
+  for (;;) {
+    const int at = std::max(optind, 1);  // the argument getopt_long reads now
+    const int option =
+        getopt_long(argv.Count(), argv.Data(), kShortOptions, kLongOptions.data(), nullptr);
+    if (option == -1) {
+      if (optind >= argv.Count()) break;
+      if (optind > at) {  // "--": what follows are operands
+        for (int i = optind; i < argv.Count(); ++i) operands.push_back(argv[i]);
+        break;
+      }
+      operands.push_back(argv[optind++]);
+    } else if (option == 'h' || option == 'V') {
+      if (answered == 0) answered = option;
+    } else if (option == kCheckOption || option == kViewOption) {
+      const bool check = option == kCheckOption;
+      const std::string name = check ? "--check" : "--view";
+      if (optarg == nullptr) return Refused(name + " names its file: " + name + "=FILE");
+      if (listing) return Refused("one listing at a time: '" + argv[at] + "'");
+      if (*optarg == '\0') return Refused(name + "= names no file");
+      listing = ListingRequest{
+          check ? ListingRequest::Kind::check : ListingRequest::Kind::view, optarg, {}};
+    } else if (argv[at].starts_with("--")) {
+      return RefusedLongOption(argv[at]);
     } else {
-      return Unknown(argument);
+      return Unknown(std::string("-") + static_cast<char>(optopt));
     }
   }
   if (!operands.empty() && (!listing || listing->kind == ListingRequest::Kind::view)) {
     return Unknown(operands.front());
   }
-  if (IsHelp(answered)) return {false, kUsage, {}, 0, {}};
-  if (IsVersion(answered)) {
+  if (answered == 'h') return {false, kUsage, {}, 0, {}};
+  if (answered == 'V') {
     return {false, std::string("tirvo ") + TIRVO_VERSION + "\n" + kVersionNotice, {}, 0, {}};
   }
   if (!listing) return {};
