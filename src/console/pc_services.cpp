@@ -14,4 +14,8 @@ TimeOfDay TimeOfDayNow() {
   return platform::ThePc().host.Now();
 }
 
+bool TimeOfDayHeld() {
+  return platform::ThePc().host.TimeOfDayHeld();
+}
+
 }  // namespace console

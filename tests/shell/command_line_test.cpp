@@ -124,9 +124,14 @@ using Kind = ListingRequest::Kind;
 // The listings' options, and the winning numbers split at blanks as the
 // winning-number entry splits them.
 TEST(CommandLine, AListingOfASavedFileIsAskedForByItsOptionAndItsNumbers) {
+  struct Listing {
+    Kind kind;
+    std::string file;
+    std::vector<std::string> winning;
+  };
   struct Case {
     std::vector<std::string> arguments;
-    ListingRequest listing;
+    Listing listing;
   };
   const std::vector<std::string> twenty{"1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",  "10",
                                         "11", "12", "13", "14", "15", "16", "17", "18", "19", "20"};

@@ -57,6 +57,15 @@ std::string OnStandardOutput(const std::string& job) {
   return text;
 }
 
+ListingRequest Request(ListingRequest::Kind kind, const std::string& file,
+                       const std::vector<std::string>& winning) {
+  ListingRequest request;
+  request.kind = kind;
+  request.file = file;
+  request.winning = winning;
+  return request;
+}
+
 struct Listed {
   shell::ListingOutcome outcome;
   std::string output;
@@ -115,7 +124,7 @@ TEST_P(ScriptedListing, WritesWhatThePrinterGets) {
   WriteFile(directory.Path() / "games.dta", c.file);
   const ListingRequest::Kind kind =
       c.winning.empty() ? ListingRequest::Kind::view : ListingRequest::Kind::check;
-  const Listed listed = Scripted(directory.Path(), {kind, "games.dta", c.winning});
+  const Listed listed = Scripted(directory.Path(), Request(kind, "games.dta", c.winning));
   EXPECT_EQ(listed.outcome.status, 0) << listed.outcome.errors;
   EXPECT_EQ(listed.outcome.errors, "");
   EXPECT_EQ(listed.output, expected);
@@ -145,7 +154,7 @@ TEST(ScriptedListingRefusal, SaysWhyOnOneLine) {
     SCOPED_TRACE(r.file);
     for (const ListingRequest::Kind kind :
          {ListingRequest::Kind::view, ListingRequest::Kind::check}) {
-      const Listed listed = Scripted(directory.Path(), {kind, r.file, {"7"}});
+      const Listed listed = Scripted(directory.Path(), Request(kind, r.file, {"7"}));
       EXPECT_EQ(listed.outcome.status, 1);
       EXPECT_EQ(listed.outcome.errors, r.errors);
       EXPECT_EQ(listed.output, "");

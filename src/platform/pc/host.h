@@ -65,6 +65,9 @@ class Host {
   // then its length passes as a Delay does, so a break key ends it at once.
   void Tone(int hertz, double ticks);
   virtual TimeOfDay Now() = 0;
+  // True when Now() gives one time for the whole run: waiting for another
+  // would be waiting for ever.
+  virtual bool TimeOfDayHeld() const { return false; }
   // A steady count of milliseconds, for deadlines and the time a search
   // takes: unlike the time of day it never jumps with the clock's settings.
   virtual long long SteadyMilliseconds() {
