@@ -3,9 +3,7 @@
 
 #include "shell/scripted_listing.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <ostream>
@@ -13,10 +11,8 @@
 #include <vector>
 
 #include "check/saved_file_fixtures.h"
-#include "platform/headless/headless_host.h"
 #include "platform/pc/cp437.h"
-#include "platform/pc/pc.h"
-#include "support/file_bytes.h"
+#include "support/headless_run.h"
 #include "support/session.h"
 #include "support/temporary_directory.h"
 
@@ -30,6 +26,7 @@ using check_testing::WriteFile;
 using shell::ListingRequest;
 using testing_support::Enter;
 using testing_support::Keys;
+using testing_support::Listed;
 using testing_support::Session;
 
 // What the player's printer got for `file`: the view, or the check of the
@@ -66,28 +63,9 @@ ListingRequest Request(ListingRequest::Kind kind, const std::string& file,
   return request;
 }
 
-struct Listed {
-  shell::ListingOutcome outcome;
-  std::string output;
-};
-
-// The scripted listing of `name`, run in `directory` as the program would.
-Listed Scripted(const fs::path& directory, ListingRequest request) {
-  const fs::path before = fs::current_path();
-  fs::current_path(directory);
-  const fs::path outputPath = directory / "stdout";
-  const int output = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  Listed listed;
-  {
-    platform::HeadlessHost host(output);
-    platform::Pc pc(host);
-    platform::PcInUse inUse(pc);
-    listed.outcome = shell::RunScriptedListing(request);
-  }
-  close(output);
-  listed.output = testing_support::ReadFileBytes(outputPath);
-  fs::current_path(before);
-  return listed;
+// The scripted listing, run in `directory` as the program would.
+Listed Scripted(const fs::path& directory, const ListingRequest& request) {
+  return testing_support::RunListing(directory, request);
 }
 
 struct Case {

@@ -161,8 +161,19 @@ void ScriptedHost::HoldEachHundredth(int readings) {
   timeOfDayReadings_ = clockMilliseconds_ / 10 * readings;
 }
 
+void ScriptedHost::HoldTimeOfDay(const platform::TimeOfDay& time) {
+  std::lock_guard lock(mutex_);
+  heldTime_ = time;
+}
+
+bool ScriptedHost::TimeOfDayHeld() const {
+  std::lock_guard lock(mutex_);
+  return heldTime_.has_value();
+}
+
 platform::TimeOfDay ScriptedHost::Now() {
   std::lock_guard lock(mutex_);
+  if (heldTime_) return *heldTime_;
   const long long hundredths = readingsPerHundredth_ == 0
                                    ? clockMilliseconds_ / 10
                                    : timeOfDayReadings_++ / readingsPerHundredth_;
