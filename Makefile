@@ -23,18 +23,18 @@ run:
 	./build/release/tirvo
 
 test: build
-	ctest --preset default
+	tools/run-tests build/default/test-output.log ctest --preset default
 
 test-asan:
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan -j $(JOBS)
-	ctest --preset asan
+	tools/run-tests build/asan/test-output.log ctest --preset asan
 
 # ThreadSanitizer: the dialogue tests run the program on a second thread.
 test-tsan:
 	cmake --preset tsan >/dev/null
 	cmake --build --preset tsan -j $(JOBS)
-	ctest --preset tsan
+	tools/run-tests build/tsan/test-output.log ctest --preset tsan
 
 # Every test of the coverage build, then the line coverage of src/ from the
 # counts of every program (build/coverage/report/).
@@ -42,13 +42,13 @@ coverage:
 	cmake --preset coverage >/dev/null
 	cmake --build --preset coverage -j $(JOBS)
 	rm -rf build/coverage/counts build/coverage/counts.limited build/coverage/gcov-errors.txt
-	ctest --preset coverage
+	tools/run-tests build/coverage/test-output.log ctest --preset coverage
 	JOBS=$(JOBS) .ci/coverage-report build/coverage
 
 test-clang:
 	cmake --preset clang >/dev/null
 	cmake --build --preset clang -j $(JOBS)
-	ctest --preset clang
+	tools/run-tests build/clang/test-output.log ctest --preset clang
 
 # Every source as .clang-format lays it out; nothing is rewritten.
 check-format:

@@ -1,5 +1,6 @@
 #include "console/recovery.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,23 +48,23 @@ void SayFileNotFound() {
   SayOnMessageRow("This file does not exist in the current or specified directory. Select again.");
 }
 
-void SayCannotOpen(platform::FailureCode code) {
-  SayOnMessageRow(NamedMessage("Cannot open ", FailureReason(code), ". Select again."));
+void SayCannotOpen(const platform::Failure& failure) {
+  SayOnMessageRow(NamedMessage("Cannot open ", FailureReason(failure), ". Select again."));
 }
 
 // A file overwritten in place that failed half-way may hold a mix of old
 // and new: the player must know.
-void SayCannotSave(platform::FailureCode code) {
+void SayCannotSave(const platform::Failure& failure) {
   const bool damaged = RunState.outputChannel.SaveDamaged();
-  SayOnMessageRow(NamedMessage("Cannot save to ", FailureReason(code),
+  SayOnMessageRow(NamedMessage("Cannot save to ", FailureReason(failure),
                                damaged ? ". It may be damaged." : ". Select again."));
 }
 
-void SayCannotPrint(platform::FailureCode code) {
+void SayCannotPrint(const platform::Failure& failure) {
   using platform::failure::kDeviceUnavailable;
-  SayOnMessageRow(code == kDeviceUnavailable
+  SayOnMessageRow(failure.code == kDeviceUnavailable
                       ? "Cannot print: no lp command can be run (Debian package cups-client)."
-                      : "Cannot print: " + FailureReason(code) + ".");
+                      : "Cannot print: " + FailureReason(failure) + ".");
 }
 
 // lp says so when no default printer is set, and only then does choosing
@@ -132,8 +133,8 @@ void SayNotPrinted(const platform::Failure& failure) {
 }
 
 // The disk refused the rest of the file.
-[[noreturn]] void SayCannotReadOn(platform::FailureCode code) {
-  SayThenLeaveForTheMenu(NamedMessage("Cannot read ", FailureReason(code), ". Press any key."));
+[[noreturn]] void SayCannotReadOn(const platform::Failure& failure) {
+  SayThenLeaveForTheMenu(NamedMessage("Cannot read ", FailureReason(failure), ". Press any key."));
 }
 
 [[noreturn]] void LeaveUntrapped(const platform::Failure& failure) {
@@ -148,6 +149,21 @@ void SayNotPrinted(const platform::Failure& failure) {
   throw platform::ProgramExit{line, 0, platform::kUntrappedStatus};
 }
 
+// The reason a failure carries, where its code alone leaves it open.
+std::optional<std::string> CarriedReason(platform::Reason reason) {
+  switch (reason) {
+    case platform::Reason::writeProtected:
+      return "it is write-protected";
+    case platform::Reason::directory:
+      return "it is a directory";
+    case platform::Reason::kernelFileSystem:
+      return "it is in a kernel file system";
+    case platform::Reason::ofTheCode:
+      break;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 void SayListingLeftToSpooler() {
@@ -157,8 +173,10 @@ void SayListingLeftToSpooler() {
   WaitForAnyKey();
 }
 
-std::string FailureReason(platform::FailureCode code) {
+std::string FailureReason(const platform::Failure& failure) {
   using namespace platform::failure;
+  if (std::optional<std::string> carried = CarriedReason(failure.reason)) return *carried;
+  const platform::FailureCode code = failure.code;
   switch (code.Number()) {
     case kBadFileName.Number():
       return "the name is empty";
@@ -178,8 +196,6 @@ std::string FailureReason(platform::FailureCode code) {
       return "the disk reported an error";
     case kTooManyFiles.Number():
       return "too many files are open";
-    case kWriteProtected.Number():
-      return "it is write-protected";
     case kOutOfMemory.Number():
       return "there is not enough memory";
     default:
@@ -203,16 +219,16 @@ void RecoverFromFailure(const platform::Failure& failure, FailureSite site) {
   }
   // Counts too large for the odds are as impossible a game as a division by zero.
   if (failure.code == kDivisionByZero || failure.code == kOverflow) RestartWithSetupMessage();
-  if (site == FailureSite::saveNameEntry) return SayCannotSave(failure.code);
-  if (site == FailureSite::printerChoice) return SayCannotPrint(failure.code);
+  if (site == FailureSite::saveNameEntry) return SayCannotSave(failure);
+  if (site == FailureSite::printerChoice) return SayCannotPrint(failure);
   if (site == FailureSite::listingEnd && failure.code == kDeviceFault) {
     return SayNotPrinted(failure);
   }
-  if (site == FailureSite::savedFileReading) SayCannotReadOn(failure.code);
+  if (site == FailureSite::savedFileReading) SayCannotReadOn(failure);
   if (failure.code == kBadFileName) throw MenuSignal{};
   if (site == FailureSite::fileNameEntry) {
     if (failure.code == kFileNotFound) return SayFileNotFound();
-    return SayCannotOpen(failure.code);
+    return SayCannotOpen(failure);
   }
   if (failure.code == kIllegalFunctionCall && site == FailureSite::pageStep) {
     RunState.page = 0;

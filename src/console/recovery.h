@@ -42,7 +42,7 @@ struct UnansweredFailure {
 struct UnfinishedSave {};
 
 // What a failure to open, write or read a named file means, in plain words.
-std::string FailureReason(platform::FailureCode code);
+std::string FailureReason(const platform::Failure& failure);
 
 // After a break key during the wait for the printer, when the whole listing
 // had been handed to the spooler: row 25 says that it may still be printed,

@@ -84,7 +84,7 @@ void OutputChannel::OpenFile(const std::string& cp437Name,
   saveDurable_ = true;
   saveDamaged_ = false;
   auto file = std::make_unique<Target>(Target::Device::file);
-  if (FailureCode code = file->file.Open(SystemName(cp437Name), onLongWait)) Raise(code);
+  if (Refusal refused = file->file.Open(SystemName(cp437Name), onLongWait)) Raise(refused);
   target_ = std::move(file);
 }
 
@@ -122,7 +122,7 @@ void OutputChannel::MoveToColumn(int column) {
 }
 
 void OutputChannel::Send(std::string_view bytes) {
-  if (!target_) Raise(failure::kBadFileName);
+  if (!target_) Raise(failure::kInternalError);
   switch (target_->device) {
     case Target::Device::console:
       ThePc().screen.Print(bytes, Scrolling::wholeScreen);
@@ -296,7 +296,7 @@ InputChannel::~InputChannel() = default;
 void InputChannel::Open(const std::string& cp437Name) {
   Close();
   const std::string name = SystemName(cp437Name);
-  if (NamesADirectory(name)) Raise(failure::kPathFileAccess);
+  if (NamesADirectory(name)) Raise(NotAFileName(name));
   // Non-blocking and without a controlling terminal, so that a FIFO or a
   // device can be looked at and refused without the program hanging.
   const int fd =
@@ -305,7 +305,7 @@ void InputChannel::Open(const std::string& cp437Name) {
   auto source = std::make_unique<Source>(fd);
   struct stat status {};
   if (TheSystemCalls().fstat(fd, &status) != 0) Raise(FailureForErrno(errno, Access::reading));
-  if (!S_ISREG(status.st_mode)) Raise(failure::kPathFileAccess);
+  if (!S_ISREG(status.st_mode)) Raise(NotARegularFile(status.st_mode));
   source_ = std::move(source);
 }
 
@@ -314,7 +314,7 @@ bool InputChannel::IsOpen() const {
 }
 
 bool InputChannel::AtEnd() {
-  if (!source_) Raise(failure::kBadFileName);
+  if (!source_) Raise(failure::kInternalError);
   return source_->Empty() && !source_->Refill();
 }
 
@@ -327,12 +327,12 @@ std::string InputChannel::ReadLine() {
 }
 
 std::string_view InputChannel::ReadLineInPlace() {
-  if (!source_) Raise(failure::kBadFileName);
+  if (!source_) Raise(failure::kInternalError);
   return source_->ReadLine();
 }
 
 bool InputChannel::SkipLinesWithout(char byte) {
-  if (!source_) Raise(failure::kBadFileName);
+  if (!source_) Raise(failure::kInternalError);
   return source_->SkipLinesWithout(byte);
 }
 

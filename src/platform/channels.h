@@ -1,6 +1,8 @@
 #pragma once
 // The system's two streams: the output channel (the console device, the
 // printer or a file) and the input channel (a file read line by line).
+// Writing or reading a channel that is not open raises kInternalError, a
+// fault of the program.
 
 #include <cstddef>
 #include <functional>
@@ -84,7 +86,8 @@ class InputChannel {
 
   // Failure 52 for an empty name, 53 for a missing file or directory, 75 for
   // a name that is not a regular file or can only name a directory ("x/",
-  // "x/."); the rest by FailureForErrno.
+  // "x/."), its reason saying where it is a directory; the rest by
+  // FailureForErrno.
   void Open(const std::string& cp437Name);
   bool IsOpen() const;
   bool AtEnd();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "console/console.h"
 #include "game/game_setup.h"
@@ -38,11 +39,15 @@ namespace {
 
 // Without repeats no number may stand twice in a game, and the key numbers
 // stand in every game: zones that share a bound could offer one twice.
-bool RepeatsAnEarlierKey(int zone, float number) {
-  if (GameSetup.allowRepeats != 0) return false;
-  const auto first = GameSetup.keyNumbers.begin() + 1;
-  const auto end = first + (zone - 1);
-  return std::find(first, end, number) != end;
+bool RepeatsAKey(float number, std::span<const float> earlier) {
+  return GameSetup.allowRepeats == 0 &&
+         std::find(earlier.begin(), earlier.end(), number) != earlier.end();
+}
+
+// The key numbers of the zones before `zone`.
+std::span<const float> KeysBefore(int zone) {
+  return std::span<const float>(GameSetup.keyNumbers)
+      .subspan(1, static_cast<std::size_t>(zone - 1));
 }
 
 }  // namespace
@@ -50,7 +55,7 @@ bool RepeatsAnEarlierKey(int zone, float number) {
 KeyNumberFault CheckKeyNumber(int zone, const Zone& bounds, float number) {
   if (number < bounds.low || number > bounds.high) return KeyNumberFault::outsideZone;
   if (!FitsAGameField(number)) return KeyNumberFault::tooWide;
-  if (RepeatsAnEarlierKey(zone, number)) return KeyNumberFault::repeated;
+  if (RepeatsAKey(number, KeysBefore(zone))) return KeyNumberFault::repeated;
   return KeyNumberFault::none;
 }
 

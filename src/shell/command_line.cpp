@@ -29,8 +29,9 @@ constexpr const char* kUsage =
     "and checks a saved file against the numbers drawn.\n"
     "\n"
     "Keys: G, V, C and E at the main menu generate, view, check and exit;\n"
-    "Ctrl+C returns to the menu from anywhere; F10 types the winning numbers\n"
-    "of the last check; in a window smaller than 80 x 25, Q leaves Tirvo.\n"
+    "Ctrl+C returns to the menu from anywhere; F10 types the first 15\n"
+    "characters of the last check's winning numbers; in a window smaller than\n"
+    "80 x 25, Q leaves Tirvo.\n"
     "Games are saved to TIRVO.DTA in the current directory unless another\n"
     "name is typed. NO_COLOR, set and not empty, keeps the terminal's colours.\n"
     "\n"
@@ -316,6 +317,10 @@ std::variant<ListingRequest, CommandLineAnswer> ListingOf(const Given& given) {
   ListingRequest listing{*given.listing, *Value(given, code), {}, {}, {}};
   if (std::optional<CommandLineAnswer> refused = TakeWinningNumbers(given.operands, listing)) {
     return *refused;
+  }
+  // A script whose numbers came out empty must not be told that no game won.
+  if (listing.kind == ListingRequest::Kind::check && listing.winning.empty()) {
+    return Refused("--check needs the winning numbers");
   }
   return listing;
 }

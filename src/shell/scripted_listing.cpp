@@ -25,7 +25,7 @@ ListingOutcome AfterNotes(const ListingOutcome& notes, const ListingOutcome& fai
 
 // What the recovery would have said on the screen, said to whoever ran Tirvo.
 ListingOutcome Unanswered(const ListingRequest& request, const console::UnansweredFailure& u) {
-  const std::string reason = console::FailureReason(u.failure.code);
+  const std::string reason = console::FailureReason(u.failure);
   switch (u.site) {
     case console::FailureSite::fileNameEntry:
       return Refused("cannot open " + request.file + ": " + reason);

@@ -212,7 +212,7 @@ TEST(OpenSavedFile, ANameThatDoesNotOpenIsSaidAndAskedForAgain) {
   // enough to be shortened in the message.
   const std::string longName(40, 'n');
   const std::vector<Case> cases = {
-      {"folder", "Cannot open folder: it is not an ordinary file. Select again."},
+      {"folder", "Cannot open folder: it is a directory. Select again."},
       {"fifo", "Cannot open fifo: it is not an ordinary file. Select again."},
       {"device", "Cannot open device: it is not an ordinary file. Select again."},
       {longName,

@@ -18,6 +18,9 @@ const std::string kUsage = "Usage: tirvo [--help | --version]";
 const std::string kHelpEnd = "Report bugs: Tirvo has no public address for bug reports yet.";
 const std::string kVersionEnd = "There is NO WARRANTY, to the extent permitted by law.";
 const std::string kRefusal = "tirvo: unknown argument '--bogus' (tirvo --help lists what it takes)";
+// A script's variable that came out empty leaves the check without numbers.
+const std::string kNoNumbers =
+    "tirvo: --check needs the winning numbers (tirvo --help lists what it takes)";
 
 struct Case {
   std::vector<std::string> arguments;
@@ -28,9 +31,12 @@ struct Case {
 };
 
 const std::vector<Case> kCases{
-    {{"--help"}, 0, kUsage, "", kHelpEnd},           {{"-h"}, 0, kUsage, "", kHelpEnd},
-    {{"--version"}, 0, kVersion, "", kVersionEnd},   {{"-V"}, 0, kVersion, "", kVersionEnd},
+    {{"--help"}, 0, kUsage, "", kHelpEnd},
+    {{"-h"}, 0, kUsage, "", kHelpEnd},
+    {{"--version"}, 0, kVersion, "", kVersionEnd},
+    {{"-V"}, 0, kVersion, "", kVersionEnd},
     {{"--bogus"}, 2, "", kRefusal + "\n", kRefusal},
+    {{"--check=TIRVO.DTA"}, 2, "", kNoNumbers + "\n", kNoNumbers},
 };
 
 TEST(TirvoCommandLineWithoutATerminal, AnswersOnItsOwn) {

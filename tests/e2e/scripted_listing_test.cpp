@@ -97,7 +97,7 @@ TEST_F(ScriptedListing, WhatCannotBeListedIsOneLineWithStatus1) {
   };
   for (const Case& c : std::vector<Case>{
            {"missing.dta", ": there is no such file"},
-           {"folder", ": it is not an ordinary file"},
+           {"folder", ": it is a directory"},
            {"games.dta/", ": it is not an ordinary file"},
        }) {
     SCOPED_TRACE(c.file);

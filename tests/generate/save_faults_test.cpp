@@ -178,10 +178,10 @@ TEST(SaveFaults, AFailingSaveIsSaidAndTheNameAskedAgainTheOldFileKept) {
        "there is not enough memory"},
       {"a file of the kernel's",
        [](platform::SystemCalls& calls) { calls.fstatfs = OnAPseudoFileSystem; },
-       static_cast<int>(PROC_SUPER_MAGIC), "it is not an ordinary file"},
+       static_cast<int>(PROC_SUPER_MAGIC), "it is in a kernel file system"},
       {"a file of the firmware's, its type above 2^31",
        [](platform::SystemCalls& calls) { calls.fstatfs = OnAPseudoFileSystem; },
-       static_cast<int>(EFIVARFS_MAGIC), "it is not an ordinary file"},
+       static_cast<int>(EFIVARFS_MAGIC), "it is in a kernel file system"},
   };
   for (const Case& c : cases) {
     Session session;
@@ -249,7 +249,9 @@ TEST(SaveFaults, NamesThatCannotHoldASaveAreSaidAndAskedAgain) {
   const std::string longFolder(60, 'f');
   const Case cases[] = {
       {"folder", [](const fs::path& at) { fs::create_directory(at); },
-       "Cannot save to folder: it is not an ordinary file. Select again."},
+       "Cannot save to folder: it is a directory. Select again."},
+      {"folder/", [](const fs::path& at) { fs::create_directory(at); },
+       "Cannot save to folder/: it is a directory. Select again."},
       {"pipe", [](const fs::path& at) { ASSERT_EQ(mkfifo(at.c_str(), 0644), 0); },
        "Cannot save to pipe: it is not an ordinary file. Select again."},
       {"device", [](const fs::path& at) { fs::create_symlink("/dev/null", at); },

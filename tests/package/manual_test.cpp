@@ -186,6 +186,35 @@ TEST(Manual, ListsTheOptionsOfTheHelp) {
   EXPECT_EQ(ManualOptions(), help);
 }
 
+// The set text of `lines` as one line, each line's text parted by a blank.
+std::string Joined(const std::vector<std::string>& lines, bool manual) {
+  std::string text;
+  for (const std::string& line : lines) {
+    if (!text.empty()) text += ' ';
+    text += manual ? SetText(line) : line;
+  }
+  return text;
+}
+
+// What F10 types, as the help says it ("F10 types the first 15 characters
+// of ..."), is what the manual says, and the manual's limit is its count.
+TEST(Manual, SaysWhatTheHelpSaysF10Types) {
+  const std::string help = Joined(Lines(RunOrFail({TIRVO_PROGRAM, "--help"})), false);
+  const std::string lead = "F10 types ";
+  const std::size_t start = help.find(lead);
+  ASSERT_NE(start, std::string::npos) << help;
+  const std::string what = help.substr(start, help.find(" of ", start) - start);
+  EXPECT_NE(Joined(Section(ManualLines(), "DESCRIPTION"), true).find(what), std::string::npos)
+      << what;
+  const std::string first = lead + "the first ";
+  ASSERT_EQ(what.rfind(first, 0), 0u) << what;
+  const std::string count = what.substr(first.size(), what.find(' ', first.size()) - first.size());
+  EXPECT_NE(
+      Joined(Section(ManualLines(), "LIMITS"), true).find("F10 holds " + count + " characters."),
+      std::string::npos)
+      << count;
+}
+
 // While there is no public address for reports, both say so in the same words.
 TEST(Manual, ItsReportingBugsSectionSaysWhatTheHelpSaysLast) {
   const std::vector<std::string> help = Lines(RunOrFail({TIRVO_PROGRAM, "--help"}));

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -556,6 +557,45 @@ TEST_F(ChannelTest, OpeningForReadingRefusesWhatIsNotAFile) {
     EXPECT_EQ(FailureOf([&] { channel.Open(c.name); }), c.expected) << c.name;
     EXPECT_FALSE(channel.IsOpen()) << c.name;
   }
+}
+
+// 75 keeps its one meaning; the failure says whether a directory stood there.
+TEST_F(ChannelTest, ADirectoryOpenedForReadingIsSaidToBeOne) {
+  fs::create_directory(PathOf("folder"));
+  ASSERT_EQ(mkfifo(PathOf("pipe").c_str(), 0644), 0);
+  Store("plain", "plain\r\n");
+  struct Case {
+    std::string name;
+    platform::Reason reason;
+  };
+  const Case cases[] = {{"folder", platform::Reason::directory},
+                        {"folder/.", platform::Reason::directory},
+                        {"pipe", platform::Reason::ofTheCode},
+                        {"plain/", platform::Reason::ofTheCode}};
+  HangGuard guard;
+  for (const Case& c : cases) {
+    InputChannel channel;
+    const std::optional<platform::Failure> failure =
+        testing_support::RaisedBy([&] { channel.Open(c.name); });
+    ASSERT_TRUE(failure.has_value()) << c.name;
+    EXPECT_EQ(failure->code.Number(), 75) << c.name;
+    EXPECT_EQ(failure->reason, c.reason) << c.name;
+  }
+}
+
+// A channel used while closed is a fault of the program: never the empty
+// name's failure, whose recovery would return to the menu without a word.
+TEST_F(ChannelTest, AChannelUsedWhileClosedIsAFailureOfItsOwn) {
+  const int internal = platform::failure::kInternalError.Number();
+  OutputChannel output;
+  EXPECT_EQ(FailureOf([&] { output.Write("x"); }), internal);
+  output.OpenFile("games.dta");
+  output.Close();
+  EXPECT_EQ(FailureOf([&] { output.EndLine(); }), internal);
+  InputChannel input;
+  EXPECT_EQ(FailureOf([&] { input.ReadLine(); }), internal);
+  EXPECT_EQ(FailureOf([&] { input.AtEnd(); }), internal);
+  EXPECT_EQ(FailureOf([&] { input.SkipLinesWithout('"'); }), internal);
 }
 
 TEST_F(ChannelTest, ReadingErrorIsADeviceIoError) {

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "console/run_state.h"
 #include "game/game_setup.h"
 #include "support/session.h"
 
@@ -121,6 +125,43 @@ How many numbers to Wheel? 6                                                    
 How many numbers to Wheel? 5                                                    |
 )");
   EXPECT_TRUE(session.Host().TakeSounds().empty());
+}
+
+// Zones 0 to 12 and 12 to 24 share 12: where no number may repeat, the
+// second 12 is refused as one outside its zone is, and no game holds 12 twice.
+TEST(Wheel, AKeyNumberTwiceIsAskedAgainWhereNoRepeatsAreAllowed) {
+  Session session;
+  session.Press(GameSetupKeys("36", '0', "4", 'n'));
+  session.Press({"y3", "12", Enter, "12", Enter});
+  EXPECT_EQ(session.Host().TakeSounds(), (std::vector<Sound>{kBeep}));
+  ExpectRows(session, 10, R"(
+        Key number, Zone 1 ( 0 - 12 )? 12                                       |
+        Key number, Zone 2 ( 12 - 24 )? ^2                                      |
+)");
+  session.Press({"20", Enter, "36", Enter});
+  EXPECT_EQ(GameSetup.keyNumbers[2], 20);
+  ExpectRows(session, 13, R"(
+                                                                                |
+            There are 34 possible combinations with a 3-spoke Wheel.            |
+)");
+  session.Press({"34", Enter, "s"});
+  for (int i = 1; i <= 34; ++i) {
+    std::vector<int> numbers;
+    std::istringstream game(console::RunState.games[static_cast<std::size_t>(i)]);
+    for (int n; game >> n;) numbers.push_back(n);
+    ASSERT_EQ(numbers.size(), 4u) << i;
+    EXPECT_EQ(std::set<int>(numbers.begin(), numbers.end()).size(), 4u) << "game " << i;
+  }
+}
+
+// With repeats allowed the same key number may stand in two zones.
+TEST(Wheel, AKeyNumberTwiceIsTakenWhereRepeatsAreAllowed) {
+  Session session;
+  session.Press(GameSetupKeys("36", '0', "4", 'y'));
+  session.Press({"y3", "12", Enter, "12", Enter});
+  EXPECT_TRUE(session.Host().TakeSounds().empty());
+  EXPECT_EQ(GameSetup.keyNumbers[2], 12);
+  EXPECT_EQ(Trimmed(session.Row(12)), "        Key number, Zone 3 ( 24 - 36 )?");
 }
 
 TEST(Wheel, AKeyNumberTooWideForAGameFieldIsAskedAgain) {

@@ -140,7 +140,6 @@ TEST(CommandLine, AListingOfASavedFileIsAskedForByItsOptionAndItsNumbers) {
   for (const Case& c : std::vector<Case>{
            {{"--view=a.dta"}, {Kind::view, "a.dta", {}}},
            {{"--view=--"}, {Kind::view, "--", {}}},
-           {{"--check=a.dta"}, {Kind::check, "a.dta", {}}},
            {{"--check=a.dta", "7", "12"}, {Kind::check, "a.dta", {"7", "12"}}},
            {{"7", "--check=a.dta", "12"}, {Kind::check, "a.dta", {"7", "12"}}},
            {{"--check=a b.dta", " 7 30  47 ", "07"},
@@ -170,6 +169,8 @@ TEST(CommandLine, AListingThatCannotBeMeantIsAUsageErrorWithStatus2) {
   for (int n = 1; n <= 21; ++n) twentyOne.push_back(std::to_string(n));
   for (const Case& c : std::vector<Case>{
            {{"--check=a.dta", "-7"}, "unknown argument '-7'"},
+           {{"--check=a.dta"}, "--check needs the winning numbers"},
+           {{"--check=a.dta", "--"}, "--check needs the winning numbers"},
            {{"--check="}, "--check= names no file"},
            {{"--view="}, "--view= names no file"},
            {{"--check", "a.dta"}, "--check names its file: --check=FILE"},
@@ -271,7 +272,7 @@ TEST(CommandLine, ReadsOptionsAsGetoptLongDoesWithoutItsReorderingOrItsWords) {
       {{"-hV"}, "help"},
       {{"-Vh"}, "version"},
       {{"--chec=a.dta", "7"}, "check a.dta 7"},
-      {{"--c=a.dta"}, "check a.dta"},
+      {{"--c=a.dta", "7"}, "check a.dta 7"},
       {{"--vi=a.dta"}, "view a.dta"},
       {{"--v"}, Refusal("ambiguous argument '--v': --version or --view")},
       {{"--v=a.dta"}, Refusal("ambiguous argument '--v=a.dta': --version or --view")},

@@ -258,7 +258,7 @@ TEST(ScriptedGenerationSave, ARefusedSaveSaysWhyWithStatus1AfterTheListing) {
   for (const Refusal& r : std::vector<Refusal>{
            {"no/such/x.dta", "tirvo: cannot save to no/such/x.dta: there is no such directory\n",
             true},
-           {"folder", "tirvo: cannot save to folder: it is not an ordinary file\n", true},
+           {"folder", "tirvo: cannot save to folder: it is a directory\n", true},
            {"\xF0\x9F\x8E\xB2.dta",
             "tirvo: cannot save to \xF0\x9F\x8E\xB2.dta: the name holds a character Tirvo "
             "cannot show\n",

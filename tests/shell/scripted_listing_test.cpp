@@ -122,8 +122,9 @@ TEST(ScriptedListingRefusal, SaysWhyOnOneLine) {
   };
   for (const Refusal& r : std::vector<Refusal>{
            {"missing.dta", "tirvo: cannot open missing.dta: there is no such file\n"},
-           {"folder", "tirvo: cannot open folder: it is not an ordinary file\n"},
-           {"folder/.", "tirvo: cannot open folder/.: it is not an ordinary file\n"},
+           {"folder", "tirvo: cannot open folder: it is a directory\n"},
+           {"folder/.", "tirvo: cannot open folder/.: it is a directory\n"},
+           {"unfinished.dta/", "tirvo: cannot open unfinished.dta/: it is not an ordinary file\n"},
            {"no/such/x.dta", "tirvo: cannot open no/such/x.dta: there is no such file\n"},
            {"unfinished.dta", "tirvo: unfinished.dta was not saved completely\n"},
            {"\xF0\x9F\x8E\xB2.dta",

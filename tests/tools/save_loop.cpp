@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
   }
   for (long save = 0; save < count; ++save) {
     platform::FileWriter writer;
-    platform::FailureCode code = writer.Open(argv[1]);
+    platform::FailureCode code = writer.Open(argv[1]).code;
     if (!code) code = writer.Write(ContentOf(save));
     if (!code) code = writer.Close();
     if (code) {

@@ -155,11 +155,12 @@ bool OnPseudoFileSystem(const struct statfs& status) {
   return std::find(kPseudo.begin(), kPseudo.end(), type) != kPseudo.end();
 }
 
-// None for a file on an ordinary file system, else its failure code.
-FailureCode CheckFileSystem(const Descriptor& held) {
+// None for a file on an ordinary file system, else its failure.
+Refusal CheckFileSystem(const Descriptor& held) {
   struct statfs status {};
   if (Calls().fstatfs(held.Get(), &status) != 0) return CodeFor(errno);
-  return OnPseudoFileSystem(status) ? failure::kPathFileAccess : failure::kNone;
+  if (OnPseudoFileSystem(status)) return {failure::kPathFileAccess, Reason::kernelFileSystem};
+  return failure::kNone;
 }
 
 // No one may write it; the system may still let this process (root) do so.
@@ -173,22 +174,25 @@ FileWriter::~FileWriter() {
   if (!replaced_) DiscardNew();
 }
 
-FailureCode FileWriter::Open(const std::string& path, const std::function<void()>& onLongWait) {
+Refusal FileWriter::Open(const std::string& path, const std::function<void()>& onLongWait) {
   if (path.empty()) return failure::kBadFileName;
-  if (NamesADirectory(path)) return failure::kPathFileAccess;
+  if (NamesADirectory(path)) return NotAFileName(path);
   for (;;) {
     WalkedPath walked;
-    if (FailureCode code = WalkPath(path, walked)) return code;
+    if (Refusal refused = WalkPath(path, walked)) return refused;
     // Devices, FIFOs and directories are refused without being opened, and no
     // new file is ever made beside them.
-    if (walked.exists && !S_ISREG(walked.status.st_mode)) return failure::kPathFileAccess;
-    if (FailureCode code = CheckFileSystem(walked.exists ? walked.file : walked.directory))
-      return code;
+    if (walked.exists && !S_ISREG(walked.status.st_mode)) {
+      return NotARegularFile(walked.status.st_mode);
+    }
+    if (Refusal refused = CheckFileSystem(walked.exists ? walked.file : walked.directory)) {
+      return refused;
+    }
     directory_ = std::move(walked.directory);
     name_ = walked.name;
     if (!walked.exists) return OpenForReplacing(walked.status);
     bool swapped = false;
-    if (FailureCode code = OpenOld(walked.status, swapped)) return code;
+    if (Refusal refused = OpenOld(walked.status, swapped)) return refused;
     if (!swapped) {
       if (FailureCode code = LockOld(onLongWait)) return code;
       // Another save may have replaced the file while this one waited: the
@@ -212,14 +216,16 @@ FailureCode FileWriter::Open(const std::string& path, const std::function<void()
 // Opening it for writing is the permission check an overwrite would meet,
 // and the descriptor is the one a write in place needs. `swapped`: the name
 // named another file by then.
-FailureCode FileWriter::OpenOld(const struct stat& walked, bool& swapped) {
+Refusal FileWriter::OpenOld(const struct stat& walked, bool& swapped) {
   old_ = Descriptor(Calls().openat(directory_.Get(), name_.c_str(),
                                    O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0));
   if (!old_) return CodeFor(errno);
   struct stat status {};
   if (Calls().fstat(old_.Get(), &status) != 0) return CodeFor(errno);
   swapped = !SameFile(status, walked);
-  if (!swapped && WriteProtected(status)) return failure::kWriteProtected;
+  if (!swapped && WriteProtected(status)) {
+    return {failure::kPermissionDenied, Reason::writeProtected};
+  }
   return failure::kNone;
 }
 

@@ -27,8 +27,8 @@
 namespace platform {
 
 // Every operation returns the failure code of what went wrong (the writing
-// column of FailureForErrno), or none. After a failure the writer is only fit
-// to be destroyed.
+// column of FailureForErrno), or none; the open returns its reason too.
+// After a failure the writer is only fit to be destroyed.
 class FileWriter {
  public:
   FileWriter() = default;
@@ -43,7 +43,7 @@ class FileWriter {
   // another save holds the file this waits through the PC's one wait, a
   // break key unwinding it; `onLongWait` is called once the wait has lasted
   // a second.
-  FailureCode Open(const std::string& path, const std::function<void()>& onLongWait = {});
+  Refusal Open(const std::string& path, const std::function<void()>& onLongWait = {});
   // Held until the commit; a failure may show here or at the next Commit.
   FailureCode Write(std::string_view bytes);
   // Everything written so far is stored under the name.
@@ -60,7 +60,7 @@ class FileWriter {
   bool Damaged() const { return damaged_; }
 
  private:
-  FailureCode OpenOld(const struct stat& walked, bool& swapped);
+  Refusal OpenOld(const struct stat& walked, bool& swapped);
   FailureCode LockOld(const std::function<void()>& onLongWait);
   FailureCode OpenForReplacing(const struct stat& old);
   // These two return the errno of what failed, or 0: which error it was

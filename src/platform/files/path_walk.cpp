@@ -67,7 +67,18 @@ bool NamesADirectory(std::string_view path) {
   return path == "." || path.ends_with("/") || path.ends_with("/.");
 }
 
-FailureCode WalkPath(const std::string& path, WalkedPath& walked) {
+Refusal NotARegularFile(mode_t mode) {
+  return {failure::kPathFileAccess, S_ISDIR(mode) ? Reason::directory : Reason::ofTheCode};
+}
+
+Refusal NotAFileName(const std::string& path) {
+  const Descriptor named(Calls().open(path.c_str(), O_PATH | O_CLOEXEC, 0));
+  struct stat status {};
+  if (!named || Calls().fstat(named.Get(), &status) != 0) return failure::kPathFileAccess;
+  return NotARegularFile(status.st_mode);
+}
+
+Refusal WalkPath(const std::string& path, WalkedPath& walked) {
   Descriptor directory = OpenStart(path);
   if (!directory) return CodeFor(errno);
   std::deque<std::string> steps = Steps(path);
@@ -94,7 +105,7 @@ FailureCode WalkPath(const std::string& path, WalkedPath& walked) {
       if (target.front() == '/') directory = OpenStart(target);
       if (!directory) return CodeFor(errno);
       // A link to "/" or "." names a directory.
-      if (steps.empty()) return failure::kPathFileAccess;
+      if (steps.empty()) return {failure::kPathFileAccess, Reason::directory};
       continue;
     }
     if (steps.empty()) {
@@ -105,7 +116,7 @@ FailureCode WalkPath(const std::string& path, WalkedPath& walked) {
     directory = std::move(step);
   }
   // Nothing but slashes and dots: a directory.
-  return failure::kPathFileAccess;
+  return {failure::kPathFileAccess, Reason::directory};
 }
 
 }  // namespace platform

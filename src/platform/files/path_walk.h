@@ -28,7 +28,14 @@ struct WalkedPath {
 // directory, whatever stands there now.
 bool NamesADirectory(std::string_view path);
 
-// None, or the failure code of the step that failed (the writing column).
-FailureCode WalkPath(const std::string& path, WalkedPath& walked);
+// Failure 75 for what is not a regular file, a directory said to be one.
+Refusal NotARegularFile(mode_t mode);
+
+// Failure 75 for a name that NamesADirectory holds, a directory said to be
+// one where a directory stands there now.
+Refusal NotAFileName(const std::string& path);
+
+// None, or the failure of the step that failed (the writing column).
+Refusal WalkPath(const std::string& path, WalkedPath& walked);
 
 }  // namespace platform

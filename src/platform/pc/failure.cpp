@@ -15,6 +15,10 @@ void Raise(FailureCode code, std::string detail, int line) {
   throw Failure{code, line, std::move(detail)};
 }
 
+void Raise(Refusal refusal, int line) {
+  throw Failure{refusal.code, line, {}, refusal.reason};
+}
+
 FailureCode FailureForErrno(int error, Access access) {
   switch (error) {
     case ENOENT:

@@ -20,6 +20,10 @@ class FailureCode {
   int number_ = 0;
 };
 
+// Why a failure arose, where its code alone leaves that open: a code keeps
+// the one meaning the table gives it, and the reason says more.
+enum class Reason { ofTheCode, writeProtected, directory, kernelFileSystem };
+
 // A numbered failure of an operation; `line` is the source line that raised
 // it. `detail` is what the device itself said, in code page 437, where it
 // said something.
@@ -27,10 +31,23 @@ struct Failure {
   FailureCode code;
   int line;
   std::string detail = {};
+  Reason reason = Reason::ofTheCode;
+};
+
+// What refused an operation that returns its failure instead of raising it:
+// the code and its reason. None is success.
+struct Refusal {
+  // From a code alone: a refusal whose reason is the code's own.
+  constexpr Refusal(FailureCode refused = {}, Reason why = Reason::ofTheCode)
+      : code(refused), reason(why) {}
+  constexpr explicit operator bool() const { return static_cast<bool>(code); }
+  FailureCode code;
+  Reason reason;
 };
 
 [[noreturn]] void Raise(FailureCode code, int line = __builtin_LINE());
 [[noreturn]] void Raise(FailureCode code, std::string detail, int line = __builtin_LINE());
+[[noreturn]] void Raise(Refusal refusal, int line = __builtin_LINE());
 
 // Failure codes the platform raises itself.
 namespace failure {
@@ -40,6 +57,9 @@ inline constexpr FailureCode kOverflow{6};
 inline constexpr FailureCode kOutOfMemory{7};
 inline constexpr FailureCode kDivisionByZero{11};
 inline constexpr FailureCode kDeviceFault{25};
+// A channel used while closed: a fault of the program, which no input
+// can cause, so it is never taken for a name the player left empty.
+inline constexpr FailureCode kInternalError{51};
 inline constexpr FailureCode kBadFileName{52};
 inline constexpr FailureCode kFileNotFound{53};
 inline constexpr FailureCode kDeviceIoError{57};
@@ -48,9 +68,6 @@ inline constexpr FailureCode kBadFileNameSyntax{64};
 inline constexpr FailureCode kTooManyFiles{67};
 inline constexpr FailureCode kDeviceUnavailable{68};
 inline constexpr FailureCode kPermissionDenied{70};
-// A file that no one may write, refused even where the system would let
-// this process write it (root).
-inline constexpr FailureCode kWriteProtected{72};
 inline constexpr FailureCode kPathFileAccess{75};
 inline constexpr FailureCode kPathNotFound{76};
 }  // namespace failure

@@ -41,14 +41,16 @@ struct Outcome {
   int code;
   bool durable;
   bool damaged;
+  platform::Reason reason = platform::Reason::ofTheCode;  // the open's
 };
 
 Outcome Save(const std::string& path, const std::string& bytes) {
   FileWriter writer;
-  FailureCode code = writer.Open(path);
+  const platform::Refusal opened = writer.Open(path);
+  FailureCode code = opened.code;
   if (!code) code = writer.Write(bytes);
   if (!code) code = writer.Close();
-  return {code.Number(), writer.Durable(), writer.Damaged()};
+  return {code.Number(), writer.Durable(), writer.Damaged(), opened.reason};
 }
 
 // Runs `work` in a child process; its result (0..255), or 1000 + the signal
@@ -281,7 +283,7 @@ TEST_F(FileWriterTest, ANamedNewFileIsLockedWhileWrittenAndGoneAfter) {
     Store("games.dta", kOld);
     {
       FileWriter writer;
-      ASSERT_EQ(writer.Open(PathOf("games.dta")).Number(), 0);
+      ASSERT_EQ(writer.Open(PathOf("games.dta")).code.Number(), 0);
       ASSERT_EQ(writer.Write(kNew).Number(), 0);
       const std::set<std::string> during = Entries();
       ASSERT_EQ(during.size(), 2u);
@@ -333,7 +335,7 @@ TEST_F(FileWriterTest, ASaveRemovesOnlyTheLeftoversOfKilledSaves) {
     return InChild([&] {
       install(TheSystemCalls());
       FileWriter writer;
-      if (writer.Open(path).Number() != 0 || writer.Write(kNew).Number() != 0) return 1;
+      if (writer.Open(path).code.Number() != 0 || writer.Write(kNew).Number() != 0) return 1;
       writer.Commit();
       _exit(0);
     });
@@ -583,7 +585,7 @@ TEST_F(FileWriterTest, ASaveHoldsTheFileUntilItsCommitOnly) {
     Store("games.dta", kOld);
     if (linked) fs::create_hard_link(PathOf("games.dta"), PathOf("other.dta"));
     FileWriter writer;
-    ASSERT_EQ(writer.Open(PathOf("games.dta")).Number(), 0);
+    ASSERT_EQ(writer.Open(PathOf("games.dta")).code.Number(), 0);
     ASSERT_EQ(writer.Write(kNew).Number(), 0);
     EXPECT_FALSE(lockable());
     ASSERT_EQ(writer.Commit().Number(), 0);
@@ -715,9 +717,42 @@ TEST_F(FileWriterTest, AFileOfAPseudoFileSystemIsRefusedUntouched) {
     SCOPED_TRACE(path);
     const Outcome outcome = Save(path, kNew);
     EXPECT_EQ(outcome.code, 75);
+    EXPECT_EQ(outcome.reason, platform::Reason::kernelFileSystem);
     EXPECT_FALSE(outcome.damaged);
   }
   EXPECT_EQ(testing_support::ReadFileBytes("/proc/self/comm"), before);
+}
+
+// Codes keep the meaning of the table: what is no file to save to is 75,
+// what no one may write is 70, and the reason says which case it is.
+TEST_F(FileWriterTest, ARefusedNameCarriesItsReason) {
+  fs::create_directory(PathOf("folder"));
+  Store("plain.dta", kOld);
+  Store("locked.dta", kOld);
+  ASSERT_EQ(chmod(PathOf("locked.dta").c_str(), 0444), 0);
+  ASSERT_EQ(mkfifo(PathOf("pipe").c_str(), 0644), 0);
+  fs::create_directory_symlink("/", PathOf("root"));
+  struct Case {
+    std::string name;
+    int code;
+    platform::Reason reason;
+  };
+  using platform::Reason;
+  // A plain user is refused by the system itself, root by the writer.
+  const Reason noOneMayWrite = geteuid() == 0 ? Reason::writeProtected : Reason::ofTheCode;
+  const Case cases[] = {
+      {"folder", 75, Reason::directory},     {"folder/", 75, Reason::directory},
+      {"folder/.", 75, Reason::directory},   {"root", 75, Reason::directory},
+      {"plain.dta/", 75, Reason::ofTheCode}, {"missing/.", 75, Reason::ofTheCode},
+      {"pipe", 75, Reason::ofTheCode},       {"locked.dta", 70, noOneMayWrite},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome outcome = Save(PathOf(c.name), kNew);
+    EXPECT_EQ(outcome.code, c.code);
+    EXPECT_EQ(outcome.reason, c.reason);
+  }
+  EXPECT_EQ(Load("locked.dta"), kOld);
 }
 
 // A plain user in a shared sticky directory may write another's file that
@@ -851,7 +886,7 @@ TEST_F(FileWriterTest, InterruptedCallsAndALateCloseDoNotFailTheSave) {
     EXPECT_EQ(Load("games.dta"), kNew);
   }
   FileWriter writer;
-  ASSERT_EQ(writer.Open(PathOf("late.dta")).Number(), 0);
+  ASSERT_EQ(writer.Open(PathOf("late.dta")).code.Number(), 0);
   ASSERT_EQ(writer.Write(kNew).Number(), 0);
   ASSERT_EQ(writer.Commit().Number(), 0);
   ScopedSystemCalls scoped;
