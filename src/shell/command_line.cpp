@@ -111,19 +111,17 @@ const ValueOption* ValueOptionOf(int code) {
 }
 
 // Long options may be shortened to any start that no other option shares.
-const std::vector<option>& LongOptions() {
-  static const std::vector<option> options = [] {
-    std::vector<option> all{{"help", no_argument, nullptr, 'h'},
-                            {"version", no_argument, nullptr, 'V'},
-                            {"repeats", no_argument, nullptr, kRepeats}};
-    for (const ValueOption& value : kValueOptions) {
-      all.push_back({value.name, optional_argument, nullptr, value.code});
-    }
-    all.push_back({nullptr, 0, nullptr, 0});
-    return all;
-  }();
-  return options;
-}
+// The table ends with an empty entry.
+constexpr std::array<option, 3 + kValueOptions.size() + 1> kLongOptions = [] {
+  std::array<option, 3 + kValueOptions.size() + 1> all{
+      {{"help", no_argument, nullptr, 'h'},
+       {"version", no_argument, nullptr, 'V'},
+       {"repeats", no_argument, nullptr, kRepeats}}};
+  for (std::size_t i = 0; i < kValueOptions.size(); ++i) {
+    all[3 + i] = {kValueOptions[i].name, optional_argument, nullptr, kValueOptions[i].code};
+  }
+  return all;
+}();
 
 // "+": the options stop at "--" alone, never reordered, whatever
 // POSIXLY_CORRECT says; the operands between them are collected here.
@@ -140,7 +138,7 @@ CommandLineAnswer Unknown(const std::string& argument) {
 // The long options that `name` is the start of.
 std::vector<std::string> OptionsStartingWith(std::string_view name) {
   std::vector<std::string> names;
-  for (const option& known : LongOptions()) {
+  for (const option& known : kLongOptions) {
     if (known.name != nullptr && std::string_view(known.name).starts_with(name)) {
       names.push_back(std::string("--") + known.name);
     }
@@ -218,7 +216,7 @@ std::variant<Given, CommandLineAnswer> ReadArguments(const std::vector<std::stri
   for (;;) {
     const int at = std::max(optind, 1);  // the argument getopt_long reads now
     const int option =
-        getopt_long(argv.Count(), argv.Data(), kShortOptions, LongOptions().data(), nullptr);
+        getopt_long(argv.Count(), argv.Data(), kShortOptions, kLongOptions.data(), nullptr);
     if (option == -1) {
       if (optind >= argv.Count()) break;
       if (optind > at) {  // "--": what follows are operands
@@ -332,6 +330,9 @@ std::string UsageErrorLine(const std::string& what) {
 }
 
 CommandLineAnswer ReadCommandLine(const std::vector<std::string>& arguments) {
+  // Nothing to read: nothing is allocated, so that a start short of memory
+  // gets as far as the terminal and is said there.
+  if (arguments.empty()) return {};
   std::variant<Given, CommandLineAnswer> read = ReadArguments(arguments);
   if (CommandLineAnswer* refused = std::get_if<CommandLineAnswer>(&read)) return *refused;
   const Given& given = std::get<Given>(read);
