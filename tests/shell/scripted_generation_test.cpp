@@ -89,8 +89,9 @@ void PrintTo(const Game& setup, std::ostream* out) {
   *out << setup.name;
 }
 
-// What the printer got from the player's generation, the clock held at
-// the seed's time.
+// What the printer got from the player's generation, the clock stopped at
+// the seed's time: where the games run out, the generator waits its time for
+// the clock to move on, as it would at a terminal.
 std::string PrintedListing(const Keys& keys) {
   Session session;
   session.Host().HoldTimeOfDay(kSeedTime);

@@ -166,11 +166,6 @@ void ScriptedHost::HoldTimeOfDay(const platform::TimeOfDay& time) {
   heldTime_ = time;
 }
 
-bool ScriptedHost::TimeOfDayHeld() const {
-  std::lock_guard lock(mutex_);
-  return heldTime_.has_value();
-}
-
 platform::TimeOfDay ScriptedHost::Now() {
   std::lock_guard lock(mutex_);
   if (heldTime_) return *heldTime_;

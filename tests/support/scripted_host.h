@@ -58,7 +58,8 @@ class ScriptedHost : public platform::Host {
   // in a row and moves on by the time a timed wait lets pass; the steady
   // clock still moves at every reading of either clock.
   void HoldEachHundredth(int readings);
-  // From now on every reading of the time of day gives `time`.
+  // From now on every reading of the time of day gives `time`, as a real
+  // clock that stopped would: the host does not say that it is held.
   void HoldTimeOfDay(const platform::TimeOfDay& time);
   // The lowest stack address seen at a key wait: a flat flow keeps it.
   std::uintptr_t DeepestWait() const;
@@ -67,7 +68,6 @@ class ScriptedHost : public platform::Host {
   platform::HostEvent NextEvent(platform::Deadline deadline, platform::Watched watched) override;
   void Beep() override;
   platform::TimeOfDay Now() override;
-  bool TimeOfDayHeld() const override;
   long long SteadyMilliseconds() override;
   std::string FileSystemName(const std::string& cp437Name) override;
   std::unique_ptr<platform::PrintJob> StartPrintJob() override;
