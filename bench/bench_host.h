@@ -34,13 +34,11 @@ class BenchHost final : public platform::Host {
   void Present(platform::TextScreen& screen, bool waiting) override;
   platform::HostEvent NextEvent(platform::Deadline deadline, platform::Watched watched) override;
   void Beep() override {}
+  void StartSound(int, double, int) override {}
   platform::TimeOfDay Now() override;
   long long SteadyMilliseconds() override;
   std::string FileSystemName(const std::string& cp437Name) override;
   std::unique_ptr<platform::PrintJob> StartPrintJob() override;
-
- protected:
-  void StartSound(int, double, int) override {}
 
  private:
   std::filesystem::path directory_;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "bench_host.h"
-#include "generate/saved_file.h"
+#include "listing/saved_file.h"
 #include "plain_match_loop.h"
 #include "platform/pc/pc.h"
 #include "saved_file_maker.h"
@@ -64,11 +64,11 @@ TEST(PlainMatchLoop, ComparesTheNumbersAsTypedWithBlanksAround) {
   const std::filesystem::path path = directory.Path() / kFileName;
   {
     std::ofstream file(path, std::ios::binary);
-    file << generate::HeadingLine(100, 6) << "\r\n";
+    file << listing::HeadingLine(100, 6) << "\r\n";
     for (const char* game :
          {"  12   7  33  41   2  49", "  17  71   1  10  11  12", "   1   2   3   4   5   6",
           " 100  99  98  97  96  95", "  07  20  30  40  50  60"}) {
-      file << generate::GameLine(game) << "\r\n";
+      file << listing::GameLine(game) << "\r\n";
     }
     file << "\r\n";  // a line without a game
   }
@@ -88,7 +88,7 @@ TEST(SavedFileMaker, WritesEmptyLinesAfterTheHeadingUpToTheSize) {
   std::ifstream file(path, std::ios::binary);
   std::string heading;
   std::getline(file, heading);
-  EXPECT_EQ(heading, generate::HeadingLine(80, 10) + "\r");
+  EXPECT_EQ(heading, listing::HeadingLine(80, 10) + "\r");
   EXPECT_EQ(std::filesystem::file_size(path), heading.size() + 1 + 3'000'000);
   EXPECT_EQ(CountMatches(path.c_str(), TwentyWinningNumbers(), false).games, 0);
 }

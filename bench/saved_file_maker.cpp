@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "generate/saved_file.h"
+#include "listing/saved_file.h"
 
 namespace bench {
 
@@ -22,7 +22,7 @@ std::string Field(int number) {
 std::ofstream OpenForWriting(const std::filesystem::path& path) {
   std::ofstream file(path, std::ios::binary);
   if (!file) throw std::runtime_error("cannot write " + path.string());
-  file << generate::HeadingLine(kHighest, kNumbers) << "\r\n";
+  file << listing::HeadingLine(kHighest, kNumbers) << "\r\n";
   return file;
 }
 
@@ -38,7 +38,7 @@ void WriteTenNumberGames(const std::filesystem::path& path, int games) {
       const std::string field = Field(static_cast<int>((state >> 16) % kHighest) + 1);
       if (text.find(field) == std::string::npos) text += field;
     }
-    file << generate::GameLine(text) << "\r\n";
+    file << listing::GameLine(text) << "\r\n";
   }
 }
 

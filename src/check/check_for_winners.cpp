@@ -2,9 +2,9 @@
 
 #include "check/saved_games.h"
 #include "check/winning_fields.h"
-#include "check/winning_numbers.h"
+#include "check/winning_lines.h"
 #include "console/console.h"
-#include "generate/listing.h"
+#include "listing/listing.h"
 
 namespace check {
 
@@ -38,21 +38,21 @@ void WriteMatchLine(std::string_view game, WinningFields& winning) {
   console::CentredLine line;
   RunState.outputChannel.Write(line.Of({" ", game, "       ", matches, " Matches"}));
   RunState.outputChannel.EndLine();
-  generate::PauseIfKeyPressed();
+  listing::PauseIfKeyPressed();
 }
 
 }  // namespace
 
 bool ListMatches() {
   ReadHeading();
-  generate::OpenListing();
+  listing::OpenListing();
   WriteHeader();
   console::LoadSoftKey(F10Text());
   WinningFields winning(std::span(RunState.winningNumbers)
                             .subspan(1, static_cast<std::size_t>(RunState.winningCount)));
   while (std::optional<std::string_view> game = NextGame()) WriteMatchLine(*game, winning);
   RunState.outputChannel.EndLine();
-  return generate::FinishListing();
+  return listing::FinishListing();
 }
 
 void CheckForWinners() {

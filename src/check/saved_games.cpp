@@ -4,7 +4,7 @@
 #include "console/recovery.h"
 #include "console/run_state.h"
 #include "game/game_setup.h"
-#include "generate/saved_file.h"
+#include "listing/saved_file.h"
 
 namespace check {
 
@@ -30,7 +30,7 @@ void ReadHeading() {
   const bool empty = Reading([&] { return file.AtEnd(); });
   const std::string line = Reading([&] { return file.ReadLine(); });
   if (!empty && line.find_first_not_of(' ') == std::string::npos) console::LeaveUnfinishedFile();
-  const generate::Heading heading = generate::ReadHeadingLine(line);
+  const listing::Heading heading = listing::ReadHeadingLine(line);
   game::GameSetup.highest = heading.highest;
   game::GameSetup.pickCount = heading.pickCount;
 }
@@ -42,7 +42,7 @@ std::optional<std::string_view> NextGame() {
   return Reading([]() -> std::optional<std::string_view> {
     console::InputChannel& file = RunState.inputChannel;
     if (!file.SkipLinesWithout('"')) return std::nullopt;
-    return generate::GameOfLine(file.ReadLineInPlace());
+    return listing::GameOfLine(file.ReadLineInPlace());
   });
 }
 

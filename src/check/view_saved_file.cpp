@@ -3,15 +3,15 @@
 #include "check/open_saved_file.h"
 #include "check/saved_games.h"
 #include "console/console.h"
-#include "generate/listing.h"
+#include "listing/listing.h"
 
 namespace check {
 
 void ListSavedGames() {
   ReadHeading();
-  generate::OpenListing();
-  while (std::optional<std::string_view> game = NextGame()) generate::WriteGameLine(*game);
-  generate::FinishListing();
+  listing::OpenListing();
+  while (std::optional<std::string_view> game = NextGame()) listing::WriteGameLine(*game);
+  listing::FinishListing();
 }
 
 namespace {

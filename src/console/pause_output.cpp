@@ -12,9 +12,8 @@ void WaitForAnyKey() {
 }
 
 void PauseOutput() {
-  platform::Pc& pc = platform::ThePc();
-  pc.host.Tone(1440, 2);
-  pc.host.Tone(1180, 2);
+  platform::Tone(1440, 2);
+  platform::Tone(1180, 2);
   Locate(1, 68);
   Print("PAUSE ACTIVE");
   WaitForAnyKey();

@@ -5,10 +5,10 @@
 
 #include "console/console.h"
 #include "game/game_setup.h"
-#include "generate/listing.h"
 #include "generate/number_field.h"
 #include "generate/random_source.h"
 #include "generate/reseed_watch.h"
+#include "listing/listing.h"
 
 namespace generate {
 
@@ -54,7 +54,7 @@ void DrawNumber() {
 // The search is part of the listing: a key pressed meanwhile pauses it, as
 // a key pressed after a listed game does, and is not left for the next wait.
 bool OutOfTime(long long start) {
-  PauseIfKeyPressed();
+  listing::PauseIfKeyPressed();
   return HundredthsSince(start) > kSearchHundredths;
 }
 
@@ -184,7 +184,7 @@ std::string CapWarning() {
 }
 
 bool MakeAndListGames() {
-  OpenListing();
+  listing::OpenListing();
   ReseedWatch watch;
   for (int i = 1; static_cast<float>(i) <= GameSetup.gamesWanted; ++i) {
     if (!MakeGame(i, watch)) {
@@ -192,10 +192,10 @@ bool MakeAndListGames() {
       SayNoMoreGames();
       break;
     }
-    WriteGameLine(RunState.games[Slot(i)]);
+    listing::WriteGameLine(RunState.games[Slot(i)]);
   }
   RunState.outputChannel.EndLine();
-  return FinishListing();
+  return listing::FinishListing();
 }
 
 void GenerateGames() {

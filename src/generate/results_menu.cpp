@@ -2,8 +2,8 @@
 
 #include "console/console.h"
 #include "game/game_setup.h"
-#include "generate/listing.h"
 #include "generate/save_games.h"
+#include "listing/listing.h"
 
 namespace generate {
 
@@ -12,16 +12,16 @@ namespace {
 using console::RunState;
 
 void RepeatListing() {
-  OpenListing();
+  listing::OpenListing();
   for (int i = 1; static_cast<float>(i) <= game::GameSetup.gamesWanted; ++i) {
-    WriteGameLine(RunState.games[static_cast<std::size_t>(i)]);
+    listing::WriteGameLine(RunState.games[static_cast<std::size_t>(i)]);
   }
   console::OutputChannel& channel = RunState.outputChannel;
   channel.EndLine();
   channel.Write(
       console::CentreText("Computer's rating:" + console::NumberText(RunState.computerRating)));
   channel.EndLine();
-  FinishListing();
+  listing::FinishListing();
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "console/console.h"
 #include "console/recovery.h"
 #include "game/game_setup.h"
-#include "generate/saved_file.h"
+#include "listing/saved_file.h"
 
 namespace generate {
 
@@ -18,8 +18,9 @@ using game::GameSetup;
 // Nothing when the player leaves the entry with Esc.
 std::optional<std::string> EnterName() {
   console::Locate(10, 20);
-  return console::ReadCancellableText(std::string("Filename (Default ") + kDefaultFileName + "):",
-                                      console::EntryForm::normal);
+  return console::ReadCancellableText(
+      std::string("Filename (Default ") + listing::kDefaultFileName + "):",
+      console::EntryForm::normal);
 }
 
 // From column 20 the line may wrap onto row 11, but row 12 is the
@@ -64,10 +65,10 @@ void WriteSavedFile() {
   console::Locate(10, 20);
   console::PrintLine(SavingLine());
   console::Locate(24, 80);
-  file.Write(HeadingLine(GameSetup.highest, GameSetup.pickCount));
+  file.Write(listing::HeadingLine(GameSetup.highest, GameSetup.pickCount));
   file.EndLine();
   for (int i = 1; static_cast<float>(i) <= GameSetup.gamesWanted; ++i) {
-    file.Write(GameLine(RunState.games[static_cast<std::size_t>(i)]));
+    file.Write(listing::GameLine(RunState.games[static_cast<std::size_t>(i)]));
     file.EndLine();
   }
   // Only a save that is on disk is reported as done.
@@ -80,7 +81,7 @@ void SaveGames() {
     const std::optional<std::string> name = EnterName();
     console::CloseAllFiles();
     if (!name) return console::ClearPage();
-    RunState.fileName = name->empty() ? std::string(kDefaultFileName) : *name;
+    RunState.fileName = name->empty() ? std::string(listing::kDefaultFileName) : *name;
     if (console::RunRecovering(console::FailureSite::saveNameEntry, WriteSavedFile,
                                console::ClearPage)) {
       break;

@@ -84,10 +84,10 @@ class InputChannel {
   InputChannel(const InputChannel&) = delete;
   InputChannel& operator=(const InputChannel&) = delete;
 
-  // Failure 52 for an empty name, 53 for a missing file or directory, 75 for
-  // a name that is not a regular file or can only name a directory ("x/",
-  // "x/."), its reason saying where it is a directory; the rest by
-  // FailureForErrno.
+  // failure::kBadFileName for an empty name, kFileNotFound for a missing file
+  // or directory, kPathFileAccess for a name that is not a regular file or
+  // can only name a directory ("x/", "x/."), its reason saying where it is a
+  // directory; the rest by FailureForErrno.
   void Open(const std::string& cp437Name);
   bool IsOpen() const;
   bool AtEnd();

@@ -1,7 +1,5 @@
 #include "shell/start_up.h"
 
-#include <functional>
-
 #include "console/console.h"
 #include "console/recovery.h"
 #include "game/game_setup.h"
@@ -9,7 +7,6 @@
 #include "setup/game_field.h"
 #include "shell/banner_text.h"
 #include "shell/menu.h"
-#include "shell/say_goodbye.h"
 
 namespace shell {
 
@@ -31,62 +28,6 @@ void DrawNotice() {
   Print(CentreText(BannerText()));
 }
 
-void DispatchMenuKey(const Dialogues& dialogues);
-
-// A break key: the work page written to and shown, everything abandoned.
-// True when that left a whole printed listing to the spooler.
-bool BreakKeyHandler() {
-  Screen().SetPages(RunState.page, RunState.page);
-  AbandonAllFiles();
-  return RunState.outputChannel.TakeListingLeftToSpooler();
-}
-
-// Runs `step` with whatever abandons it (a break key, failure 52) caught
-// here; true when a break key left a printed listing to the spooler.
-bool RunAbandonable(const std::function<void()>& step) {
-  try {
-    RunRecovering(FailureSite::dialogue, step);
-  } catch (const console::BreakSignal&) {
-    return BreakKeyHandler();
-  } catch (const MenuSignal&) {
-    AbandonAllFiles();
-  }
-  return false;
-}
-
-// The menu for the whole run, one round at a time: page 0 shown, a key and
-// its dialogue. Whatever abandons a round ends here, and the menu comes
-// back; a listing that may still be printed is said first, on the work page.
-[[noreturn]] void MenuKeyLoop(const Dialogues& dialogues) {
-  for (;;) {
-    if (RunAbandonable([&] {
-          Screen().SetPages(0, 0);
-          DispatchMenuKey(dialogues);
-        })) {
-      RunAbandonable(SayListingLeftToSpooler);
-    }
-    ReturnToMenu();
-  }
-}
-
-void RunDialogue(const std::function<void()>& dialogue) {
-  Screen().SetPages(RunState.page, RunState.page);
-  dialogue();
-  // Closed here, where a failure of the close still reaches the recovery.
-  CloseAllFiles();
-}
-
-// Reads menu keys until one names a choice, and runs its dialogue.
-void DispatchMenuKey(const Dialogues& dialogues) {
-  for (;;) {
-    const std::string key = GetKey();
-    if (key == "g") return RunDialogue(dialogues.generate);
-    if (key == "c") return RunDialogue(dialogues.check);
-    if (key == "e") SayGoodbye();
-    if (key == "v") return RunDialogue(dialogues.view);
-  }
-}
-
 }  // namespace
 
 void StartUp(const Dialogues& dialogues) {
@@ -104,7 +45,7 @@ void StartUp(const Dialogues& dialogues) {
   PageStepOperation([] { ClearPage(); });
   DrawNotice();
   DrawMenuScreen();
-  MenuKeyLoop(dialogues);
+  RunMenu(dialogues);
 }
 
 }  // namespace shell

@@ -1,7 +1,7 @@
 #pragma once
-// Start-up and the main menu's rounds.
+// Start-up: the start screen, then the main menu.
 
-#include "shell/program.h"
+#include "shell/menu.h"
 
 namespace shell {
 

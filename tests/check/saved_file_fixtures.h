@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "generate/saved_file.h"
+#include "listing/saved_file.h"
 
 namespace check_testing {
 
@@ -22,8 +22,8 @@ inline void WriteFile(const std::filesystem::path& path, const std::string& byte
 // The bytes of a file as the program saves one.
 inline std::string SavedFile(float highest, float pickCount,
                              const std::vector<std::string>& games) {
-  std::string bytes = generate::HeadingLine(highest, pickCount) + "\r\n";
-  for (const std::string& game : games) bytes += generate::GameLine(game) + "\r\n";
+  std::string bytes = listing::HeadingLine(highest, pickCount) + "\r\n";
+  for (const std::string& game : games) bytes += listing::GameLine(game) + "\r\n";
   return bytes;
 }
 

@@ -43,6 +43,7 @@ TEST(WinningFields, CountsEachNumberWhereItStandsBetweenBlanks) {
       {"a field cut at its blank, not by columns", {"7", "12"}, "7 12", 2},
       {"numbers of 1 to 4 digits", {"1", "12", "123", "1234"}, "   1  12 123 1234", 4},
       {"4 digits are not 3 of them", {"123", "234", "12"}, "1234", 0},
+      {"7 digits, the longest field the table keys", {"1234567", "12"}, "  12 1234567", 2},
       {"a long number is not its first 7 digits", {"1234567"}, "  12345678", 0},
       {"long numbers as typed", {"12345678", "123456789"}, "  12345678", 1},
       {"letters and signs", {"A", "-3", "+"}, "  A  -3  +", 3},

@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "generate/saved_file.h"
+#include "listing/saved_file.h"
 #include "platform/channels.h"
 #include "platform/pc/line_entry.h"
 #include "platform/pc/pc.h"
@@ -108,7 +108,7 @@ std::vector<std::string> ReadGames() {
   channel.ReadLine();
   std::vector<std::string> games;
   while (channel.SkipLinesWithout('"')) {
-    const std::optional<std::string_view> game = generate::GameOfLine(channel.ReadLineInPlace());
+    const std::optional<std::string_view> game = listing::GameOfLine(channel.ReadLineInPlace());
     Require(game.has_value(), "a line skipped to holds a game");
     games.emplace_back(*game);
   }
@@ -117,11 +117,11 @@ std::vector<std::string> ReadGames() {
 }
 
 void CheckGameOfLine(std::string_view line) {
-  const std::optional<std::string_view> game = generate::GameOfLine(line);
+  const std::optional<std::string_view> game = listing::GameOfLine(line);
   const std::size_t quote = line.find('"');
   Require(game.has_value() == (quote != std::string_view::npos), "a game only where a quote is");
   if (!game) return;
-  Require(game->size() <= generate::kLongestGame, "a game is at most 40 characters");
+  Require(game->size() <= listing::kLongestGame, "a game is at most 40 characters");
   Require(game->find('"') == std::string::npos, "a game holds no quote");
   Require(line.substr(quote + 1, game->size()) == *game, "a game is the text after the quote");
 }
@@ -134,14 +134,14 @@ void CheckSavedFile(World& world, std::string_view bytes) {
   if (expected.empty()) expected.emplace_back();
   Require(lines == expected, "the channel reads the lines the bytes hold");
 
-  const generate::Heading heading = generate::ReadHeadingLine(lines.front());
+  const listing::Heading heading = listing::ReadHeadingLine(lines.front());
   Require(std::isfinite(heading.highest) && std::isfinite(heading.pickCount),
           "the heading gives finite numbers");
   for (const std::string& line : lines) CheckGameOfLine(line);
 
   std::vector<std::string> games;
   for (std::size_t i = 1; i < lines.size(); ++i) {
-    if (std::optional<std::string_view> game = generate::GameOfLine(lines[i])) {
+    if (std::optional<std::string_view> game = listing::GameOfLine(lines[i])) {
       games.emplace_back(*game);
     }
   }

@@ -64,6 +64,7 @@ class FakeHost : public Host {
   void Present(TextScreen&, bool) override {}
   HostEvent NextEvent(Deadline, Watched) override { return {}; }
   void Beep() override {}
+  void StartSound(int, double, int) override {}
   TimeOfDay Now() override { return {}; }
   std::string FileSystemName(const std::string& cp437Name) override {
     return directory_ + "/" + SystemFileName(cp437Name, "home");
@@ -72,9 +73,6 @@ class FakeHost : public Host {
     return std::make_unique<RecordingJob>(paper);
   }
   Paper paper;
-
- protected:
-  void StartSound(int, double, int) override {}
 
  private:
   std::string directory_;

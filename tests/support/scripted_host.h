@@ -67,13 +67,11 @@ class ScriptedHost : public platform::Host {
   void Present(platform::TextScreen& screen, bool waiting) override;
   platform::HostEvent NextEvent(platform::Deadline deadline, platform::Watched watched) override;
   void Beep() override;
+  void StartSound(int hertz, double ticks, int milliseconds) override;
   platform::TimeOfDay Now() override;
   long long SteadyMilliseconds() override;
   std::string FileSystemName(const std::string& cp437Name) override;
   std::unique_ptr<platform::PrintJob> StartPrintJob() override;
-
- protected:
-  void StartSound(int hertz, double ticks, int milliseconds) override;
 
  private:
   class Job;

@@ -64,9 +64,6 @@ namespace {
 
 HostEvent EventOf(NamedKey key) {
   namespace keys = platform::keys;
-  constexpr unsigned char kScanUp = 72;
-  constexpr unsigned char kScanDown = 80;
-  constexpr unsigned char kScanInsert = 82;
   switch (key) {
     case NamedKey::Enter:
       return Key(std::string(1, keys::kEnter));
@@ -85,11 +82,11 @@ HostEvent EventOf(NamedKey key) {
     case NamedKey::Delete:
       return ExtendedKey(keys::kScanDelete);
     case NamedKey::Insert:
-      return ExtendedKey(kScanInsert);
+      return ExtendedKey(keys::kScanInsert);
     case NamedKey::Up:
-      return ExtendedKey(kScanUp);
+      return ExtendedKey(keys::kScanUp);
     case NamedKey::Down:
-      return ExtendedKey(kScanDown);
+      return ExtendedKey(keys::kScanDown);
     case NamedKey::F1:
       return ExtendedKey(keys::kScanF1);
     case NamedKey::F10:

@@ -39,10 +39,10 @@ class FileWriter {
 
   // `path` is the operating system's name; a symbolic link is followed to
   // the file it names where the rule for protected links allows it (else
-  // 70). Every descriptor the save needs is open when this succeeds. While
-  // another save holds the file this waits through the PC's one wait, a
-  // break key unwinding it; `onLongWait` is called once the wait has lasted
-  // a second.
+  // failure::kPermissionDenied). Every descriptor the save needs is open
+  // when this succeeds. While another save holds the file this waits through
+  // the PC's one wait, a break key unwinding it; `onLongWait` is called once
+  // the wait has lasted a second.
   Refusal Open(const std::string& path, const std::function<void()>& onLongWait = {});
   // Held until the commit; a failure may show here or at the next Commit.
   FailureCode Write(std::string_view bytes);

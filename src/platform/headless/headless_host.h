@@ -21,14 +21,12 @@ class HeadlessHost : public Host {
   // input has ended.
   HostEvent NextEvent(Deadline deadline, Watched watched) override;
   void Beep() override {}
+  void StartSound(int, double, int) override {}
   TimeOfDay Now() override;
   bool TimeOfDayHeld() const override { return heldTime_.has_value(); }
   std::string FileSystemName(const std::string& cp437Name) override;
   std::unique_ptr<PrintJob> StartPrintJob() override;
   bool HasKeyboard() const override { return false; }
-
- protected:
-  void StartSound(int, double, int) override {}
 
  private:
   int outputFd_;

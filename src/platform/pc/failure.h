@@ -77,7 +77,8 @@ enum class Access { reading, writing };
 // The one table from the operating system's errors to failure codes.
 FailureCode FailureForErrno(int error, Access access);
 
-// Float to integer conversions that cannot go wrong: out of range is failure 6.
+// Float to integer conversions that cannot go wrong: out of range is
+// failure::kOverflow.
 int CheckedInt(double value, int line = __builtin_LINE());
 
 }  // namespace platform

@@ -61,9 +61,9 @@ class Host {
   // `watched` is ready (Kind::ready). Kind::none once the deadline has passed.
   virtual HostEvent NextEvent(Deadline deadline, Watched watched = {}) = 0;
   virtual void Beep() = 0;
-  // A tone of `hertz` for `ticks` clock ticks of 1/18.2 second: sounded, and
-  // then its length passes as a Delay does, so a break key ends it at once.
-  void Tone(int hertz, double ticks);
+  // Starts the sound of a tone of `hertz` for `ticks` clock ticks and returns
+  // at once; it lasts `milliseconds`, which the PC's Tone then waits out.
+  virtual void StartSound(int hertz, double ticks, int milliseconds) = 0;
   virtual TimeOfDay Now() = 0;
   // True when Now() gives one time for the whole run: waiting for another
   // would be waiting for ever.
@@ -82,16 +82,9 @@ class Host {
   virtual std::unique_ptr<PrintJob> StartPrintJob() = 0;
   // False for a run with nobody at a keyboard: no question can be answered.
   virtual bool HasKeyboard() const { return true; }
-
- protected:
-  // Starts the sound of a tone and returns at once; it lasts `milliseconds`.
-  virtual void StartSound(int hertz, double ticks, int milliseconds) = 0;
 };
 
 // The system clock's time of day, in the local time zone.
 TimeOfDay LocalTimeOfDay();
-
-// How long a tone of `ticks` clock ticks lasts.
-int ToneMilliseconds(double ticks);
 
 }  // namespace platform

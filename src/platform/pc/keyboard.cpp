@@ -15,6 +15,12 @@ bool keys::IsExtended(const std::string& key) {
   return key.size() == 2 && key[0] == '\0';
 }
 
+bool IsBreak(const HostEvent& event) {
+  if (event.kind == HostEvent::Kind::breakKey) return true;
+  return event.kind == HostEvent::Kind::key && event.key.size() == 1 &&
+         event.key[0] == keys::kCtrlC;
+}
+
 HostEvent Keyboard::Take(Deadline deadline) {
   if (kept_.empty()) return FromHost(deadline);
   HostEvent key = std::move(kept_.front());
@@ -43,13 +49,14 @@ HostEvent Keyboard::FromHost(Deadline deadline, Watched watched) {
   host_.Present(screen_, deadline != kAtOnce);
   for (;;) {
     HostEvent event = host_.NextEvent(deadline, watched);
+    if (IsBreak(event)) {
+      typing_.clear();
+      throw BreakSignal{};
+    }
     switch (event.kind) {
       case HostEvent::Kind::none:
       case HostEvent::Kind::ready:
         return event;
-      case HostEvent::Kind::breakKey:
-        typing_.clear();
-        throw BreakSignal{};
       case HostEvent::Kind::farewell:
         typing_.clear();
         throw FarewellRequest{};
@@ -59,11 +66,8 @@ HostEvent Keyboard::FromHost(Deadline deadline, Watched watched) {
         // The terminal is gone: the program ends as the line's hang-up
         // signal would end it.
         throw ProgramExit{{}, SIGHUP};
+      case HostEvent::Kind::breakKey:  // taken above
       case HostEvent::Kind::key:
-        if (event.key.size() == 1 && event.key[0] == keys::kCtrlC) {
-          typing_.clear();
-          throw BreakSignal{};
-        }
         if (!event.key.empty()) return event;
         break;
     }

@@ -18,10 +18,17 @@ inline constexpr char kCtrlC = '\x03';
 inline constexpr unsigned char kScanF1 = 59;
 inline constexpr unsigned char kScanF10 = 68;
 inline constexpr unsigned char kScanHome = 71;
+inline constexpr unsigned char kScanUp = 72;
+inline constexpr unsigned char kScanPageUp = 73;
 inline constexpr unsigned char kScanLeft = 75;
 inline constexpr unsigned char kScanRight = 77;
 inline constexpr unsigned char kScanEnd = 79;
+inline constexpr unsigned char kScanDown = 80;
+inline constexpr unsigned char kScanPageDown = 81;
+inline constexpr unsigned char kScanInsert = 82;
 inline constexpr unsigned char kScanDelete = 83;
+inline constexpr unsigned char kScanF11 = 133;
+inline constexpr unsigned char kScanF12 = 134;
 // No key of the PC's: a character typed that code page 437 cannot hold, which
 // a line entry refuses with a beep.
 inline constexpr unsigned char kScanUnholdable = 255;
@@ -29,6 +36,12 @@ inline constexpr unsigned char kScanUnholdable = 255;
 std::string Extended(unsigned char scanCode);
 bool IsExtended(const std::string& key);
 }  // namespace keys
+
+// What a break is, decided here alone. Ctrl+C comes as a key where the
+// terminal is raw (the terminal host hands on the byte it read, a scripted
+// host types it); SIGINT comes as the host's break event (the terminal's
+// own Ctrl+C where it is not raw, or `kill -INT` from outside).
+bool IsBreak(const HostEvent& event);
 
 // How a timed wait ended.
 enum class WaitEnd { deadline, ready };

@@ -7,12 +7,16 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cmath>
 
 namespace platform {
 
 namespace {
 
 Pc* current = nullptr;
+
+constexpr double kTicksPerSecond = 18.2;
+constexpr double kLongestTone = 65535;  // ticks: the PC's own limit
 
 long long SteadyNow() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -30,6 +34,12 @@ WaitEnd WaitWithoutKeyboard(Deadline deadline, Watched watched) {
         deadline == kNoDeadline ? -1 : static_cast<int>(std::min(left, 1LL * INT_MAX));
     if (poll(&descriptor, 1, timeout) > 0) return WaitEnd::ready;
   }
+}
+
+int ToneMilliseconds(double ticks) {
+  if (!(ticks > 0)) return 0;
+  const double seconds = std::clamp(ticks, 0.0, kLongestTone) / kTicksPerSecond;
+  return static_cast<int>(std::lround(seconds * 1000));
 }
 
 }  // namespace
@@ -67,6 +77,14 @@ void StepBoundary() {
 
 void Delay(int milliseconds) {
   WaitUntil(DeadlineIn(milliseconds));
+}
+
+// The tone's length is a wait like any other, so that the keyboard is
+// watched while it sounds.
+void Tone(int hertz, double ticks) {
+  const int milliseconds = ToneMilliseconds(ticks);
+  ThePc().host.StartSound(hertz, ticks, milliseconds);
+  Delay(milliseconds);
 }
 
 PcInUse::PcInUse(Pc& pc) {

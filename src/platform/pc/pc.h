@@ -47,6 +47,10 @@ void StepBoundary();
 // it at once, other keys are kept.
 void Delay(int milliseconds);
 
+// A tone of `hertz` for `ticks` clock ticks of 1/18.2 second: sounded, and
+// then its length passes as a Delay does, so a break key ends it at once.
+void Tone(int hertz, double ticks);
+
 // The PC in use; installed for the length of a run by PcInUse.
 Pc& ThePc();
 

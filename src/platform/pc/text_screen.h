@@ -38,14 +38,15 @@ class TextScreen {
   int PageCount() const { return static_cast<int>(pages_.size()); }
   int WrittenPage() const { return written_; }
   int ShownPage() const { return shown_; }
-  // Failure 5 for a page the display lacks; nothing changes then.
+  // failure::kIllegalFunctionCall for a page the display lacks; nothing
+  // changes then.
   void SetPages(int written, int shown);
 
   void SetColours(int foreground, int background);
 
   // Fills the written page with blanks in the current colours; cursor to 1,1.
   void Clear();
-  // Failure 5 outside rows 1-25 or columns 1-80.
+  // failure::kIllegalFunctionCall outside rows 1-25 or columns 1-80.
   void Locate(Position cell);
   void Locate(int row, int column) { Locate(Position{row, column}); }
   // The cursor as a write into `cell` leaves it: pending after column 80.

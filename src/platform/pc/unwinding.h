@@ -14,10 +14,11 @@ struct BreakSignal {};
 // window too small for the screen): the program leaves through its farewell.
 struct FarewellRequest {};
 
-// Back to the main menu (failure 52): the menu loop takes it.
+// Back to the main menu (failure::kBadFileName): the menu loop takes it.
 struct MenuSignal {};
 
-// A fresh start-up (failure 11): the program's restart loop takes it.
+// A fresh start-up (failure::kDivisionByZero or kOverflow): the program's
+// restart loop takes it.
 struct RestartSignal {};
 
 // The program leaves: the farewell, the untrapped-failure exit, or a

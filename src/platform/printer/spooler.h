@@ -17,16 +17,17 @@ class PrintJob {
   virtual void Write(std::string_view bytes) = 0;
   // A line's end as the printer takes it: a carriage return and a line feed.
   virtual void EndLine() { Write("\r\n"); }
-  // Ends the job's input and waits for the spooler: failure 25 when it
-  // refuses the job, went away during it or does not finish in time, with
-  // the spooler's own words as the failure's detail where it said any.
+  // Ends the job's input and waits for the spooler: failure::kDeviceFault
+  // when it refuses the job, went away during it or does not finish in time,
+  // with the spooler's own words as the failure's detail where it said any.
   virtual void Finish() = 0;
   // True once the whole job has been handed over and while the spooler has
   // not been seen to finish it: where a break key during Finish leaves it.
   virtual bool HandedOver() const = 0;
 };
 
-// Starts `lp` with a fixed argument list: failure 68 when there is none on PATH.
+// Starts `lp` with a fixed argument list: failure::kDeviceUnavailable when
+// there is none on PATH.
 std::unique_ptr<PrintJob> StartSpoolerJob();
 
 }  // namespace platform

@@ -21,14 +21,19 @@ struct Form {
 // clang-format off
 constexpr std::array kForms{
     // Cursor keys: CSI in normal cursor mode, SS3 in application mode.
-    Form{"[A", 0, 72}, Form{"OA", 0, 72}, Form{"[B", 0, 80}, Form{"OB", 0, 80},
-    Form{"[C", 0, 77}, Form{"OC", 0, 77}, Form{"[D", 0, 75}, Form{"OD", 0, 75},
+    Form{"[A", 0, keys::kScanUp}, Form{"OA", 0, keys::kScanUp},
+    Form{"[B", 0, keys::kScanDown}, Form{"OB", 0, keys::kScanDown},
+    Form{"[C", 0, keys::kScanRight}, Form{"OC", 0, keys::kScanRight},
+    Form{"[D", 0, keys::kScanLeft}, Form{"OD", 0, keys::kScanLeft},
     // Home and End: xterm's two forms, VT220 and the Linux console (1, 4),
     // rxvt (7, 8).
-    Form{"[H", 0, 71}, Form{"OH", 0, 71}, Form{"[1~", 0, 71}, Form{"[7~", 0, 71},
-    Form{"[F", 0, 79}, Form{"OF", 0, 79}, Form{"[4~", 0, 79}, Form{"[8~", 0, 79},
+    Form{"[H", 0, keys::kScanHome}, Form{"OH", 0, keys::kScanHome},
+    Form{"[1~", 0, keys::kScanHome}, Form{"[7~", 0, keys::kScanHome},
+    Form{"[F", 0, keys::kScanEnd}, Form{"OF", 0, keys::kScanEnd},
+    Form{"[4~", 0, keys::kScanEnd}, Form{"[8~", 0, keys::kScanEnd},
     // Insert, Delete, Page Up, Page Down.
-    Form{"[2~", 0, 82}, Form{"[3~", 0, 83}, Form{"[5~", 0, 73}, Form{"[6~", 0, 81},
+    Form{"[2~", 0, keys::kScanInsert}, Form{"[3~", 0, keys::kScanDelete},
+    Form{"[5~", 0, keys::kScanPageUp}, Form{"[6~", 0, keys::kScanPageDown},
     // F1 to F4: xterm and screen (SS3), rxvt and VT220 emulations (11-14), the
     // Linux console (F5 too).
     Form{"OP", 0, 59}, Form{"OQ", 0, 60}, Form{"OR", 0, 61}, Form{"OS", 0, 62},
@@ -37,7 +42,8 @@ constexpr std::array kForms{
     Form{"[[E", 0, 63},
     // F5 to F12, alike everywhere.
     Form{"[15~", 0, 63}, Form{"[17~", 0, 64}, Form{"[18~", 0, 65}, Form{"[19~", 0, 66},
-    Form{"[20~", 0, 67}, Form{"[21~", 0, 68}, Form{"[23~", 0, 133}, Form{"[24~", 0, 134},
+    Form{"[20~", 0, 67}, Form{"[21~", 0, 68},
+    Form{"[23~", 0, keys::kScanF11}, Form{"[24~", 0, keys::kScanF12},
     // The numeric keypad in application mode: the main keyboard's keys.
     Form{"OM", '\r', 0},
     Form{"Op", '0', 0}, Form{"Oq", '1', 0}, Form{"Or", '2', 0}, Form{"Os", '3', 0},

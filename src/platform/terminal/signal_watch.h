@@ -50,7 +50,7 @@ class SignalWatch {
   void StopUntilContinued();
   // True once for every SIGCONT but the one that ends StopUntilContinued.
   bool TakeContinuation();
-  // True once for every SIGINT.
+  // True once for every SIGINT, which the host hands on as its break event.
   bool TakeBreak();
 };
 

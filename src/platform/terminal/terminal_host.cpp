@@ -105,7 +105,7 @@ std::string Capability(const char* name) {
 // would act unseen; the key the notice names leaves through the farewell, and
 // a break key abandons what the program was doing, as with the window large.
 std::optional<HostEvent> Admitted(HostEvent event) {
-  if (!TerminalDisplay::TooSmall() || event.kind == HostEvent::Kind::breakKey) return event;
+  if (!TerminalDisplay::TooSmall() || IsBreak(event)) return event;
   const bool leave =
       event.kind == HostEvent::Kind::key && !event.pasted && event.key.size() == 1 &&
       std::toupper(static_cast<unsigned char>(event.key[0])) == TerminalDisplay::kLeaveKey;
@@ -149,6 +149,7 @@ class CursesHost final : public TerminalHost {
   void Present(TextScreen& screen, bool waiting) override;
   HostEvent NextEvent(Deadline deadline, Watched watched) override;
   void Beep() override;
+  void StartSound(int hertz, double ticks, int milliseconds) override;
   TimeOfDay Now() override;
   std::string FileSystemName(const std::string& cp437Name) override;
   std::unique_ptr<PrintJob> StartPrintJob() override;
@@ -161,8 +162,11 @@ class CursesHost final : public TerminalHost {
     wint_t key;
   };
 
-  void StartSound(int hertz, double ticks, int milliseconds) override;
   std::string LeaveFullScreenOutput() const;
+  std::optional<HostEvent> SignalEvent();
+  bool SuspendedOrContinued();
+  bool ReadIntoKeys();
+  std::optional<HostEvent> AwaitTerminal(bool held, Deadline deadline, Watched watched);
   Input WaitForInput(Deadline deadline, Watched watched);
   bool Passed(Deadline deadline);
   bool DueToAskTerminal(std::optional<Clock::time_point> now);
@@ -317,17 +321,8 @@ HostEvent CursesHost::NextEvent(Deadline deadline, Watched watched) {
   const std::optional<Clock::time_point> presentedAt = std::exchange(presentedAt_, std::nullopt);
   const bool look = watched.fd < 0 && Passed(deadline);
   for (bool ask = !look || DueToAskTerminal(presentedAt);; ask = true) {
-    if (int signal = signals_.TerminatingSignal())
-      return {HostEvent::Kind::terminate, {}, signal, {}};
-    if (signals_.TakeBreak()) return {HostEvent::Kind::breakKey, {}, 0, {}};
-    if (signals_.TakeSuspension() || keys_.TakeSuspension()) {
-      Suspend();
-      continue;
-    }
-    if (signals_.TakeContinuation()) {
-      Continued();
-      continue;
-    }
+    if (std::optional<HostEvent> signal = SignalEvent()) return *signal;
+    if (SuspendedOrContinued()) continue;
     if (std::optional<HostEvent> key = keys_.Next()) {
       if (std::optional<HostEvent> admitted = Admitted(std::move(*key))) return *admitted;
       continue;
@@ -335,34 +330,70 @@ HostEvent CursesHost::NextEvent(Deadline deadline, Watched watched) {
     if (terminalGone_) return {HostEvent::Kind::hangUp, {}, 0, {}};
     const bool held = TerminalDisplay::TooSmall();
     if (!ask && !held) return {};
-
-    wint_t key = 0;
-    errno = 0;
-    int status = wget_wch(stdscr, &key);
-    if (status != ERR) {
-      Took({status, key});
-      continue;
-    }
-    keys_.Quiet(SteadyMilliseconds());
-    if (errno == EIO) {
-      terminalGone_ = true;
-      continue;
-    }
-    // Even a look that must not wait asks poll(), since a terminal that has
-    // gone shows only there: a read finds no key then, as when none is typed.
-    switch (held ? WaitForInput(kNoDeadline, {}) : WaitForInput(deadline, watched)) {
-      case Input::watchedReady:
-        return {HostEvent::Kind::ready, {}, 0, {}};
-      case Input::ended:
-        terminalGone_ = true;
-        break;
-      case Input::none:
-        if (!held && Passed(deadline)) return {};
-        break;
-      case Input::ready:
-        break;
-    }
+    if (ReadIntoKeys()) continue;
+    if (std::optional<HostEvent> end = AwaitTerminal(held, deadline, watched)) return *end;
   }
+}
+
+// A terminating signal, or SIGINT as the break event.
+std::optional<HostEvent> CursesHost::SignalEvent() {
+  if (int signal = signals_.TerminatingSignal()) {
+    return HostEvent{HostEvent::Kind::terminate, {}, signal, {}};
+  }
+  if (signals_.TakeBreak()) return HostEvent{HostEvent::Kind::breakKey, {}, 0, {}};
+  return std::nullopt;
+}
+
+// True when the program was suspended or continued, and has the terminal back.
+bool CursesHost::SuspendedOrContinued() {
+  if (signals_.TakeSuspension() || keys_.TakeSuspension()) {
+    Suspend();
+    return true;
+  }
+  if (signals_.TakeContinuation()) {
+    Continued();
+    return true;
+  }
+  return false;
+}
+
+// One read from the terminal into the key stream; false when nothing was
+// there to read.
+bool CursesHost::ReadIntoKeys() {
+  wint_t key = 0;
+  errno = 0;
+  const int status = wget_wch(stdscr, &key);
+  if (status != ERR) {
+    Took({status, key});
+    return true;
+  }
+  keys_.Quiet(SteadyMilliseconds());
+  if (errno == EIO) {
+    terminalGone_ = true;
+    return true;
+  }
+  return false;
+}
+
+// Waits for input (only for the window while `held`): the watched descriptor
+// ready, or nothing once the deadline has passed; none when there is more to
+// read, or the terminal has gone. Even a look that must not wait asks poll(),
+// since a terminal that has gone shows only there: a read finds no key then,
+// as when none is typed.
+std::optional<HostEvent> CursesHost::AwaitTerminal(bool held, Deadline deadline, Watched watched) {
+  switch (held ? WaitForInput(kNoDeadline, {}) : WaitForInput(deadline, watched)) {
+    case Input::watchedReady:
+      return HostEvent{HostEvent::Kind::ready, {}, 0, {}};
+    case Input::ended:
+      terminalGone_ = true;
+      break;
+    case Input::none:
+      if (!held && Passed(deadline)) return HostEvent{};
+      break;
+    case Input::ready:
+      break;
+  }
+  return std::nullopt;
 }
 
 bool CursesHost::Passed(Deadline deadline) {

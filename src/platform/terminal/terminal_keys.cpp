@@ -40,20 +40,20 @@ std::optional<HostEvent> EventForFunctionKey(wint_t key) {
   // Home and End arrive as Find and Select where the terminal sends the
   // sequences of a VT220 keypad.
   static constexpr std::array<ScanCode, 14> kScanCodes{{
-      {KEY_F(11), 133},
-      {KEY_F(12), 134},
-      {KEY_UP, 72},
-      {KEY_DOWN, 80},
-      {KEY_LEFT, 75},
-      {KEY_RIGHT, 77},
-      {KEY_HOME, 71},
-      {KEY_FIND, 71},
-      {KEY_END, 79},
-      {KEY_SELECT, 79},
-      {KEY_PPAGE, 73},
-      {KEY_NPAGE, 81},
-      {KEY_IC, 82},
-      {KEY_DC, 83},
+      {KEY_F(11), keys::kScanF11},
+      {KEY_F(12), keys::kScanF12},
+      {KEY_UP, keys::kScanUp},
+      {KEY_DOWN, keys::kScanDown},
+      {KEY_LEFT, keys::kScanLeft},
+      {KEY_RIGHT, keys::kScanRight},
+      {KEY_HOME, keys::kScanHome},
+      {KEY_FIND, keys::kScanHome},
+      {KEY_END, keys::kScanEnd},
+      {KEY_SELECT, keys::kScanEnd},
+      {KEY_PPAGE, keys::kScanPageUp},
+      {KEY_NPAGE, keys::kScanPageDown},
+      {KEY_IC, keys::kScanInsert},
+      {KEY_DC, keys::kScanDelete},
   }};
   for (const ScanCode& entry : kScanCodes) {
     if (key == static_cast<wint_t>(entry.key)) return Key(keys::Extended(entry.scanCode));
@@ -75,13 +75,13 @@ std::optional<HostEvent> EventForCharacter(wint_t character) {
     case 8:
     case 127:
       return Key(std::string(1, keys::kBackspace));
-    case static_cast<wint_t>(keys::kCtrlC):
-      return HostEvent{HostEvent::Kind::breakKey, {}, 0, {}};
     case 0:
       // Not the start of an extended key: those come from the terminal's
       // key sequences, decoded by ncurses.
       return std::nullopt;
   }
+  // A control code goes on as its byte: Ctrl+C among them, which the
+  // keyboard takes as a break.
   std::optional<std::uint8_t> code = cp437::FromUnicode(static_cast<char32_t>(character));
   // The code page draws the control codes as glyphs (a heart for 3): typed,
   // such a glyph is a character, never the control it stands for, and no

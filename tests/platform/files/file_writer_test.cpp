@@ -531,6 +531,58 @@ TEST_F(FileWriterTest, AWriteInPlaceKilledAtAnyStepNeverLooksWholeWhenItIsNot) {
   }
 }
 
+// The writes and syncs of a write in place, in order: what a kill cannot
+// show, since the page cache outlives the process.
+std::vector<std::string> inPlaceCalls;
+
+ssize_t PwriteNoted(int fd, const void* bytes, std::size_t count, off_t offset) {
+  inPlaceCalls.push_back("write at " + std::to_string(offset) + ": " +
+                         std::string(static_cast<const char*>(bytes), count));
+  return ::pwrite(fd, bytes, count, offset);
+}
+int FsyncNoted(int fd) {
+  inPlaceCalls.emplace_back("sync");
+  return ::fsync(fd);
+}
+int FtruncateNoted(int fd, off_t length) {
+  inPlaceCalls.push_back("cut to " + std::to_string(length));
+  return ::ftruncate(fd, length);
+}
+
+// Each step is on the disk before the next begins: the heading emptied, the
+// rest over the old games and a blank line over what they held beyond it,
+// the heading but its first byte, that byte, the cut.
+TEST_F(FileWriterTest, AWriteInPlaceSyncsEachStepBeforeTheNext) {
+  const std::string old = "old heading\r\n\"a longer old game\"\r\n";
+  const std::string fresh = "new heading\r\n\"a game\"\r\n";
+  Store("games.dta", old);
+  fs::create_hard_link(PathOf("games.dta"), PathOf("other.dta"));
+  inPlaceCalls.clear();
+  {
+    ScopedSystemCalls seam;
+    seam.Calls().pwrite = PwriteNoted;
+    seam.Calls().fsync = FsyncNoted;
+    seam.Calls().ftruncate = FtruncateNoted;
+    ASSERT_EQ(Save(PathOf("games.dta"), fresh).code, 0);
+  }
+  EXPECT_EQ(Load("games.dta"), fresh);
+  const std::vector<std::string> expected = {
+      "write at 0: \n          \r\n",
+      "sync",
+      "write at 13: \"a game\"\r\n",
+      "write at 23: " + std::string(9, ' '),
+      "write at 32: \r\n",
+      "sync",
+      "write at 1: ew heading\r\n",
+      "sync",
+      "write at 0: n",
+      "sync",
+      "cut to 23",
+      "sync",
+  };
+  EXPECT_EQ(inPlaceCalls, expected);
+}
+
 // ------------------------------------------------------------ saves of one file at once
 
 // Two saves of a file with two names, started at the same moment, again and

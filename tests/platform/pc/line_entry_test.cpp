@@ -193,6 +193,47 @@ z                                                                               
   EXPECT_EQ(texts[3], std::string(255, '7'));
 }
 
+std::function<void()> CancellableDialogue(std::vector<std::optional<std::string>>& entries) {
+  return [&entries] {
+    console::ClearPage();
+    for (;;) {
+      entries.push_back(platform::ReadCancellableText("Name:", platform::EntryForm::normal));
+      if (entries.back() == "end") break;
+      console::Print("|");
+    }
+    console::GetKey();
+  };
+}
+
+// Esc on an empty line cancels a cancellable entry, the cursor left after
+// its prompt; on a line with text it only clears it. An entry that cannot
+// be cancelled takes Esc on an empty line as nothing.
+TEST(LineEntry, EscOnAnEmptyLineCancelsOnlyACancellableEntry) {
+  std::vector<std::optional<std::string>> entries;
+  Session session = Start(CancellableDialogue(entries));
+  session.Press({"g", Esc});
+  ExpectRows(session, 1, R"(
+Name:|Name:^                                                                    |
+)");
+  session.Press({"ab", Esc});
+  ExpectRows(session, 1, R"(
+Name:|Name:^                                                                    |
+)");
+  session.Press({Esc, "c", Enter});
+  ExpectRows(session, 1, R"(
+Name:|Name:|Name:c                                                              |
+|Name:^                                                                         |
+)");
+  session.Press({"end", Enter});
+  EXPECT_EQ(entries,
+            (std::vector<std::optional<std::string>>{std::nullopt, std::nullopt, "c", "end"}));
+
+  std::vector<std::string> texts;
+  Session plain = Start(TextDialogue(texts));
+  plain.Press({"g", Esc, "q", Enter, "end", Enter});
+  EXPECT_EQ(texts, (std::vector<std::string>{"q", "end"}));
+}
+
 TEST(LineEntry, TextKeepsEveryCodePageCharacter) {
   std::vector<std::string> texts;
   Session session = Start(TextDialogue(texts));

@@ -116,7 +116,7 @@ TEST_F(OneWait, ABreakKeyEndsADelayOrAToneAtOnce) {
     SCOPED_TRACE(tone ? "tone" : "delay");
     host_.PressDuringOutput({{HostEvent::Kind::breakKey, {}, 0, {}}});
     const long long before = host_.SteadyMilliseconds();
-    EXPECT_THROW(tone ? host_.Tone(1440, 2) : Delay(500), BreakSignal);
+    EXPECT_THROW(tone ? Tone(1440, 2) : Delay(500), BreakSignal);
     // Only the readings' own steps passed, not the length of the wait.
     EXPECT_LT(host_.SteadyMilliseconds() - before, 100);
   }

@@ -47,10 +47,6 @@ struct Decoded {
 };
 
 void PrintTo(const Decoded& d, std::ostream* out) {
-  if (d.kind == HostEvent::Kind::breakKey) {
-    *out << "break";
-    return;
-  }
   *out << (d.pasted ? "pasted" : "key");
   for (char c : d.key) *out << ' ' << static_cast<unsigned>(static_cast<unsigned char>(c));
 }
@@ -65,7 +61,8 @@ Decoded Pasted(std::string key) {
   return {HostEvent::Kind::key, std::move(key), true};
 }
 const Decoded kEsc = Key("\x1b");
-const Decoded kBreak{HostEvent::Kind::breakKey, {}};
+// The keyboard takes it as a break.
+const Decoded kCtrlC = Key(std::string(1, keys::kCtrlC));
 
 // The reads one millisecond apart, and a pause after the last.
 struct Streamed {
@@ -188,7 +185,7 @@ TEST(KeyStream, EscAndOneKeyStayTheAltKeyOrEscAndTheKey) {
       {"Esc then [, nothing after it", Bytes("\x1b["), {kEsc, Key("[")}},
       {"Esc, a pause, then a letter", Bytes("\x1b") + Pause() + Bytes("g"), {kEsc, Key("g")}},
       {"Esc then a key with no Alt form", Bytes("\x1b!"), {kEsc, Key("!")}},
-      {"Esc then Ctrl+C, still a break", Bytes("\x1b\x03"), {kEsc, kBreak}},
+      {"Esc then Ctrl+C, still a break", Bytes("\x1b\x03"), {kEsc, kCtrlC}},
       {"Esc then a key ncurses decoded", Bytes("\x1b") + Code(KEY_UP), {kEsc, Scan(72)}},
       {"Esc Esc then a sequence", Bytes("\x1b\x1b[A"), {kEsc, Scan(72)}},
   });
@@ -200,7 +197,7 @@ TEST(KeyStream, ASequenceEndsWhereItsBytesStopComingOrBreakItsGrammar) {
   Check({
       {"cut short by a pause", Bytes("\x1b[1") + Pause() + Bytes("2~"), {Key("2"), Key("~")}},
       {"SS3 cut short", Bytes("\x1bO") + Pause() + Bytes("M"), {Scan(24), Key("M")}},
-      {"Ctrl+C within it", Bytes("\x1b[1\x03x"), {kBreak, Key("x")}},
+      {"Ctrl+C within it", Bytes("\x1b[1\x03x"), {kCtrlC, Key("x")}},
       {"Esc within it", Bytes("\x1b[1;\x1b[A"), {Scan(72)}},
       {"a key code within it", Bytes("\x1b[1;5") + Code(KEY_DOWN), {Scan(80)}},
       {"a character beyond ASCII", Bytes("\x1bO") + Reads{{OK, 0xE9}}, {Scan(24), Key("\x82")}},
@@ -221,7 +218,7 @@ TEST(KeyStream, MouseReportsAreDroppedWhole) {
       {"X10 cut short by Ctrl+C",
        Bytes("\x1b[M \x03"
              "e"),
-       {kBreak, Key("e")}},
+       {kCtrlC, Key("e")}},
   };
   // ncurses gives its mouse key for the start that terminfo names, and the
   // rest of the report as characters: the X10 start for tmux-256color, the

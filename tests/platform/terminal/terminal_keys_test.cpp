@@ -37,9 +37,6 @@ void PrintTo(const Decoded& d, std::ostream* out) {
     case HostEvent::Kind::none:
       *out << "nothing";
       return;
-    case HostEvent::Kind::breakKey:
-      *out << "break";
-      return;
     default:
       *out << "key";
       for (char c : d.key) *out << ' ' << static_cast<unsigned>(static_cast<unsigned char>(c));
@@ -52,7 +49,8 @@ Decoded Key(std::string key) {
 Decoded Scan(unsigned char scanCode) {
   return Key(keys::Extended(scanCode));
 }
-const Decoded kBreak{HostEvent::Kind::breakKey, {}};
+// The keyboard takes it as a break.
+const Decoded kCtrlC = Key(std::string(1, keys::kCtrlC));
 const Decoded kNothing{HostEvent::Kind::none, {}};
 
 Decoded Decode(Read read) {
@@ -121,7 +119,7 @@ TEST(TerminalKeys, EnterBackspaceAndBreak) {
       {"Ctrl+H", Char(8), Key("\b")},
       {"DEL", Char(127), Key("\b")},
       {"Backspace key code", Code(KEY_BACKSPACE), Key("\b")},
-      {"Ctrl+C", Char(3), kBreak},
+      {"Ctrl+C", Char(3), kCtrlC},
   });
 }
 
@@ -218,7 +216,7 @@ TEST(TerminalKeys, AltKeysAreThePcScanCodesOfTheirRows) {
 TEST(TerminalKeys, EscPairsOnlyWithAKeyThatHasAnAltForm) {
   const HostEvent escape{HostEvent::Kind::key, "\x1b", 0, {}};
   const HostEvent bang{HostEvent::Kind::key, "!", 0, {}};
-  const HostEvent breakKey{HostEvent::Kind::breakKey, {}, 0, {}};
+  const HostEvent ctrlC{HostEvent::Kind::key, std::string(1, keys::kCtrlC), 0, {}};
   struct PairCase {
     const char* what;
     std::optional<HostEvent> next;
@@ -234,7 +232,7 @@ TEST(TerminalKeys, EscPairsOnlyWithAKeyThatHasAnAltForm) {
        {{HostEvent::Kind::key, keys::Extended(104), 0, {}}}},
       {"a key with no Alt form", bang, {escape, bang}},
       {"another Esc", escape, {escape, escape}},
-      {"Ctrl+C, still a break", breakKey, {escape, breakKey}},
+      {"Ctrl+C, still a break", ctrlC, {escape, ctrlC}},
   };
   for (const PairCase& c : cases) {
     SCOPED_TRACE(c.what);

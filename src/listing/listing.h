@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-namespace generate {
+namespace listing {
 
 // Asks for screen or printer, opens the output channel there and writes the
 // heading; the cursor is then on row 25, column 1.
@@ -20,4 +20,4 @@ void WriteGameLine(std::string_view game);
 // taken and ignored.
 void PauseIfKeyPressed();
 
-}  // namespace generate
+}  // namespace listing

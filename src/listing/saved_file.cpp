@@ -1,11 +1,11 @@
-#include "generate/saved_file.h"
+#include "listing/saved_file.h"
 
 #include <algorithm>
 
 #include "console/console.h"
 #include "console/number_text.h"
 
-namespace generate {
+namespace listing {
 
 namespace {
 constexpr std::size_t kPrintZone = 14;
@@ -47,4 +47,4 @@ std::optional<std::string_view> GameOfLine(std::string_view line) {
   return rest.substr(0, std::min(rest.find('"'), kLongestGame));
 }
 
-}  // namespace generate
+}  // namespace listing

@@ -10,7 +10,7 @@
 
 #include "setup/game_field.h"
 
-namespace generate {
+namespace listing {
 
 inline constexpr char kDefaultFileName[] = "TIRVO.DTA";
 // Ten game fields: the longest game a file can give back.
@@ -35,4 +35,4 @@ Heading ReadHeadingLine(std::string_view line);
 // double quote (an empty line included). A view into `line`.
 std::optional<std::string_view> GameOfLine(std::string_view line);
 
-}  // namespace generate
+}  // namespace listing

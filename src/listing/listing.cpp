@@ -1,10 +1,10 @@
-#include "generate/listing.h"
+#include "listing/listing.h"
 
 #include "console/console.h"
 #include "console/recovery.h"
 #include "game/game_setup.h"
 
-namespace generate {
+namespace listing {
 
 namespace {
 
@@ -102,4 +102,4 @@ void PauseIfKeyPressed() {
   if (!console::PollKey().empty() && RunState.toScreen) console::PauseOutput();
 }
 
-}  // namespace generate
+}  // namespace listing
