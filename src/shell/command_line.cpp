@@ -123,8 +123,9 @@ constexpr std::array<option, 3 + kValueOptions.size() + 1> kLongOptions = [] {
   return all;
 }();
 
-// "+": the options stop at "--" alone, never reordered, whatever
-// POSIXLY_CORRECT says; the operands between them are collected here.
+// "+": the arguments are read in their order, never reordered, whatever
+// POSIXLY_CORRECT says; getopt_long stops at an operand, which is taken
+// here before it reads on, and at "--", after which all are operands.
 constexpr const char* kShortOptions = "+hV";
 
 CommandLineAnswer Refused(const std::string& what) {
