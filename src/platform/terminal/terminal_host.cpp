@@ -185,7 +185,7 @@ class CursesHost final : public TerminalHost {
   const bool linuxConsole_;
   bool restored_ = false;
   bool terminalGone_ = false;
-  KeyStream keys_{MouseKeySequence()};
+  KeyStream keys_{MouseKeySequence(), cp437::LocaleIsUtf8()};
   // From the start: the screen's first picture is the one a wait shows.
   Clock::time_point lastPresent_ = Clock::now();
   Clock::time_point lastLook_{};
