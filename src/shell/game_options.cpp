@@ -103,9 +103,12 @@ void TakeKeyNumbers(const std::optional<std::string>& value) {
   const auto count = static_cast<float>(pieces.size());
   if (!setup::WheelCountAllowed(count)) {
     const auto most = static_cast<int>(std::floor(GameSetup.pickCount - 1));
+    const std::string games = "games of " + Written(GameSetup.pickCount) +
+                              (GameSetup.pickCount == 1 ? " number take " : " numbers take ");
     Refuse("key", *value,
-           "a game of " + Written(GameSetup.pickCount) + " numbers takes at most " +
-               std::to_string(most) + " key numbers");
+           most == 0 ? games + "no key numbers"
+                     : games + "at most " + std::to_string(most) + " key number" +
+                           (most == 1 ? "" : "s"));
   }
   GameSetup.wheelCount = count;
   const std::vector<setup::Zone> zones = setup::WheelZones();
