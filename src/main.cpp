@@ -102,11 +102,11 @@ void UseTheLocale() {
 }
 
 // A listing asked for on the command line: no terminal, standard output as
-// its printer.
+// its printer, and the clock held at the seed of new games, if any.
 int RunListing(const shell::ListingRequest& request) {
   platform::IgnoreWriteFaultSignals();
   UseTheLocale();
-  platform::HeadlessHost host(STDOUT_FILENO);
+  platform::HeadlessHost host(STDOUT_FILENO, request.seed);
   platform::Pc pc(host);
   platform::PcInUse inUse(pc);
   const shell::ListingOutcome outcome = shell::RunScriptedListing(request);

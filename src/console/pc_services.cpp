@@ -15,4 +15,8 @@ TimeOfDay TimeOfDayNow() {
   return platform::ThePc().host.Now();
 }
 
+bool TimeOfDayHeld() {
+  return platform::ThePc().host.TimeOfDayHeld();
+}
+
 }  // namespace console

@@ -9,4 +9,9 @@ namespace generate {
 // row 25 and asked again; Esc on an empty name goes back without saving.
 void SaveGames();
 
+// The save's writing, with nobody needed at the keyboard: the heading and
+// every game to RunState.fileName, every channel closed before, the file
+// left open as the output channel. Raises the failure that stops it.
+void WriteSavedFile();
+
 }  // namespace generate
