@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Thin wrapper over the CMake presets.
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
@@ -70,10 +71,11 @@ bench:
 	cmake --build --preset bench -j $(JOBS)
 	./build/bench/bench/tirvo_bench
 
+# The prefix is given at configure time, so that the manual names the paths.
 install:
-	cmake --preset release >/dev/null
+	cmake --preset release -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
 	cmake --build --preset release -j $(JOBS)
-	cmake --install build/release --prefix $(PREFIX)
+	cmake --install build/release
 
 # umask 0022 for cpack, as dpkg-buildpackage --sanitize-env sets it: the
 # modes of the package's own members would otherwise follow the umask.
@@ -83,10 +85,10 @@ package:
 	cmake --build --preset pkg -j $(JOBS)
 	cd build/pkg && umask 0022 && cpack -G DEB
 
-# The source release of the committed tree: build/release/tirvo-VERSION.tar.gz.
+# The source release of the committed tree: build/dist/tirvo-VERSION.tar.gz
+# and its SHA256SUMS, with git and gzip alone.
 dist:
-	cmake --preset release >/dev/null
-	cmake --build --preset release --target dist
+	packaging/dist build/dist
 
 clean:
 	rm -rf build

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // `make bench`: every measure, each the median of repeated runs, with the
 // comparisons run side by side, and one table of the results.
 

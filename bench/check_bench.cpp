@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The view and the check of saved files, each menu choice driven as a
 // player drives it, on a host whose keyboard polls find no key: a file of
 // 100 games and one of 100,000 games of 10 numbers checked against 20

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tirvo: opens the terminal, runs the program, gives the terminal back and
 // leaves the program's last line in the shell.
 //
@@ -28,6 +29,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/headless/headless_host.h"
@@ -103,28 +105,28 @@ void UseTheLocale() {
 }
 
 // Memory that ran out where no dialogue could say so; nothing here needs more.
-int NoMemoryLeft(const char* what, const char* name) {
+int NoMemoryLeft(const char* what, std::string_view name) {
   std::fputs("tirvo: ", stderr);
   std::fputs(what, stderr);
-  std::fputs(name, stderr);
+  std::fwrite(name.data(), 1, name.size(), stderr);
   std::fputs(": there is not enough memory\n", stderr);
   return kCannotGoOn;
 }
 
 // A listing asked for on the command line: no terminal, standard output as
-// its printer.
+// its printer, and the clock held at the seed of new games, if any.
 int RunListing(const shell::ListingRequest& request) {
   platform::IgnoreWriteFaultSignals();
   UseTheLocale();
   try {
-    platform::HeadlessHost host(STDOUT_FILENO);
+    platform::HeadlessHost host(STDOUT_FILENO, request.seed);
     platform::Pc pc(host);
     platform::PcInUse inUse(pc);
     const shell::ListingOutcome outcome = shell::RunScriptedListing(request);
     std::fputs(outcome.errors.c_str(), stderr);
     return outcome.status;
   } catch (const std::bad_alloc&) {
-    return NoMemoryLeft("cannot list ", request.file.c_str());
+    return NoMemoryLeft("cannot list ", shell::ListedName(request));
   }
 }
 

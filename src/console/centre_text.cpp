@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/centre_text.h"
 
 #include <algorithm>

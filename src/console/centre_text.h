@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Placing text on a row: centred, shortened to fit, or blanks to the row's end.
 

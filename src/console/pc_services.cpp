@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/pc_services.h"
 
 namespace console {
@@ -12,6 +13,10 @@ bool KeyboardPresent() {
 
 TimeOfDay TimeOfDayNow() {
   return platform::ThePc().host.Now();
+}
+
+bool TimeOfDayHeld() {
+  return platform::ThePc().host.TimeOfDayHeld();
 }
 
 }  // namespace console

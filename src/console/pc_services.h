@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the dialogues take from the PC besides the entries and the key waits:
 // the screen's width, its frame glyphs, text in code page 437, the clocks,
@@ -34,5 +35,7 @@ void LoadSoftKey(const std::string& text);
 bool KeyboardPresent();
 // The time of day, read without a step boundary.
 TimeOfDay TimeOfDayNow();
+// True in a run whose time of day never moves on.
+bool TimeOfDayHeld();
 
 }  // namespace console

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/recovery.h"
 
 #include <algorithm>

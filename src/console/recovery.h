@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one place that decides what a failure means: every site runs its
 // attempt through RunRecovering.

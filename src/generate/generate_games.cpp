@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "generate/generate_games.h"
 
 #include <cmath>
@@ -71,8 +72,10 @@ void Reseed(ReseedWatch& watch, const console::TimeOfDay& time) {
   ReseedFromClock(time);
 }
 
-// False when the time ran out before the reseed value changed.
+// False when the time ran out before the reseed value changed, or when
+// the time of day is held and never will change it.
 bool AwaitNextReseedValue(ReseedWatch& watch, long long start) {
+  if (console::TimeOfDayHeld()) return false;
   for (;;) {
     if (OutOfTime(start)) return false;
     console::Delay(kClockStepMilliseconds);
@@ -156,9 +159,7 @@ void CapAtMaxGames() {
   console::ClearPage();
   console::Beep();
   console::Locate(10, 1);
-  console::PrintLine(console::CentreText("***Choice more than maximum possible. Will select" +
-                                         console::NumberText(GameSetup.maxGames) +
-                                         " combinations.***"));
+  console::PrintLine(console::CentreText(CapWarning()));
   console::EndLine();
   console::PrintLine(console::CentreText("Press a key to continue"));
   console::PauseOutput();
@@ -168,7 +169,7 @@ void CapAtMaxGames() {
 constexpr int kPrinterNoticeRow = 12;
 
 void SayNoMoreGames() {
-  const std::string text = console::CentreText("No other different game could be found.");
+  const std::string text = console::CentreText(kNoOtherGame);
   RunState.outputChannel.Write(text);
   RunState.outputChannel.EndLine();
   if (RunState.toScreen) return;
@@ -178,10 +179,12 @@ void SayNoMoreGames() {
 
 }  // namespace
 
-void GenerateGames() {
-  RunState.computerRating = 0;
-  if (GameSetup.gamesWanted == 0) return;
-  if (GameSetup.gamesWanted > GameSetup.maxGames) CapAtMaxGames();
+std::string CapWarning() {
+  return "***Choice more than maximum possible. Will select" +
+         console::NumberText(GameSetup.maxGames) + " combinations.***";
+}
+
+bool MakeAndListGames() {
   listing::OpenListing();
   ReseedWatch watch;
   for (int i = 1; static_cast<float>(i) <= GameSetup.gamesWanted; ++i) {
@@ -193,7 +196,14 @@ void GenerateGames() {
     listing::WriteGameLine(RunState.games[Slot(i)]);
   }
   RunState.outputChannel.EndLine();
-  if (!listing::FinishListing()) return;
+  return listing::FinishListing();
+}
+
+void GenerateGames() {
+  RunState.computerRating = 0;
+  if (GameSetup.gamesWanted == 0) return;
+  if (GameSetup.gamesWanted > GameSetup.maxGames) CapAtMaxGames();
+  if (!MakeAndListGames()) return;
   console::Locate(console::kMessageRow, 1);
   console::Print(console::CentreText("Done. Press any key to continue."));
   console::PauseOutput();

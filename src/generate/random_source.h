@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The system's source of uniform values in [0, 1): a 24-bit linear
 // congruential generator, reseeded from the time of day.

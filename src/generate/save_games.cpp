@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "generate/save_games.h"
 
 #include <optional>
@@ -43,7 +44,22 @@ void SayWaiting() {
   console::Print(console::BlankToLineEnd());
 }
 
-void WriteGames() {
+// The file holds the games, but the directory's record of its new name may
+// still be only in memory: a crash now could bring the old file back.
+void WarnIfNotYetOnDisk() {
+  if (RunState.outputChannel.SaveDurable()) return;
+  static constexpr std::string_view kWarning =
+      " was replaced but may not yet be on the disk. Press any key.";
+  const std::size_t room = console::kScreenColumns - 1 - kWarning.size();
+  console::Beep();
+  console::Locate(console::kMessageRow, 1);
+  console::Print(console::ShortenedFromLeft(RunState.fileName, room) + std::string(kWarning));
+  console::WaitForAnyKey();
+}
+
+}  // namespace
+
+void WriteSavedFile() {
   console::OutputChannel& file = RunState.outputChannel;
   file.OpenFile(RunState.fileName, SayWaiting);
   console::ClearPage();
@@ -60,21 +76,6 @@ void WriteGames() {
   file.Commit();
 }
 
-// The file holds the games, but the directory's record of its new name may
-// still be only in memory: a crash now could bring the old file back.
-void WarnIfNotYetOnDisk() {
-  if (RunState.outputChannel.SaveDurable()) return;
-  static constexpr std::string_view kWarning =
-      " was replaced but may not yet be on the disk. Press any key.";
-  const std::size_t room = console::kScreenColumns - 1 - kWarning.size();
-  console::Beep();
-  console::Locate(console::kMessageRow, 1);
-  console::Print(console::ShortenedFromLeft(RunState.fileName, room) + std::string(kWarning));
-  console::WaitForAnyKey();
-}
-
-}  // namespace
-
 void SaveGames() {
   console::ClearPage();
   for (;;) {
@@ -82,7 +83,7 @@ void SaveGames() {
     console::CloseAllFiles();
     if (!name) return console::ClearPage();
     RunState.fileName = name->empty() ? std::string(listing::kDefaultFileName) : *name;
-    if (console::RunRecovering(console::FailureSite::saveNameEntry, WriteGames,
+    if (console::RunRecovering(console::FailureSite::saveNameEntry, WriteSavedFile,
                                console::ClearPage)) {
       break;
     }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "odds/combinations.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line of the built program, with and without a terminal.
 
 #include <gtest/gtest.h>

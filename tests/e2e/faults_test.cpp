@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Faults from outside the program: signals at every kind of moment, resizes
 // while it waits, and its terminal closed under it. Whatever happens, the
 // terminal is given back, a saved file is never half written and nothing of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A saved file whose games hold escape sequences and control codes, viewed
 // and checked in a real terminal: every byte is a glyph of code page 437 on
 // the screen, and nothing acts on the terminal. Each hostile listing is

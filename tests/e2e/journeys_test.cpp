@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole journeys through the generate choice, as a player makes them in a
 // real terminal: every answer typed, every screen looked at before the next
 // key, and what the journey leaves on the disk or at the printer.

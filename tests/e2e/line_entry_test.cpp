@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Typing a line at a real prompt: the editing keys as the terminal sends
 // them, and the cursor once the entry is left.
 

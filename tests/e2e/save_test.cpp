@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The save beside others: another process holding the file, and a file no
 // one may write, for root and for a plain user.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built program's --view and --check, with no terminal anywhere: what
 // reaches standard output and standard error, and the exit status.
 
@@ -179,6 +180,33 @@ TEST_F(ScriptedListing, AMillionGamesStreamInTheMemoryOfAHundred) {
   ASSERT_EQ(ExitStatusOf(large), 0) << large.errors;
   EXPECT_EQ(std::count(large.output.begin(), large.output.end(), '\n'), 1'000'000 + 8);
   EXPECT_LT(large.peakKib, small.peakKib + 1024) << small.peakKib;
+}
+
+// A week's games saved under a seed, the same on a second run, then checked
+// after the draw; the cap's warning goes to standard error alone.
+TEST_F(ScriptedListing, AWeeksGamesAreSavedThenCheckedAfterTheDraw) {
+  const std::vector<std::string> week{"--generate=7", "--highest=49", "--pick=6",
+                                      "--seed=19:30:00.00", "--save=" + PathOf("week.dta")};
+  const CommandResult first = Tirvo(week);
+  ASSERT_EQ(ExitStatusOf(first), 0) << first.errors;
+  EXPECT_EQ(first.errors, "");
+  EXPECT_EQ(std::count(first.output.begin(), first.output.end(), '\n'), 2 + 7 + 1);
+  EXPECT_EQ(Tirvo(week).output, first.output);
+  const CommandResult checked = Tirvo({"--check=" + PathOf("week.dta"), "7 12 20 33 41 45"});
+  EXPECT_EQ(ExitStatusOf(checked), 0) << checked.errors;
+  EXPECT_EQ(std::count(checked.output.begin(), checked.output.end(), '\n'), 7 + 8);
+
+  const CommandResult capped = Tirvo({"--generate=20", "--highest=5", "--pick=3"});
+  EXPECT_EQ(ExitStatusOf(capped), 0);
+  EXPECT_EQ(capped.errors,
+            "tirvo: ***Choice more than maximum possible. Will select 10 combinations.***\n");
+  EXPECT_EQ(std::count(capped.output.begin(), capped.output.end(), '\n'), 2 + 10 + 1);
+
+  const CommandResult refused = Tirvo({"--generate=5", "--highest=49", "--pick=11"});
+  EXPECT_EQ(ExitStatusOf(refused), 2);
+  EXPECT_EQ(refused.output, "");
+  EXPECT_EQ(refused.errors,
+            "tirvo: --pick=11: a game holds 1 to 10 numbers (tirvo --help lists what it takes)\n");
 }
 
 // The name on the command line is the locale's bytes: in a single-byte

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starting short of descriptors or of memory: Tirvo names what ran out,
 // with status 1, and never blames the terminal for it.
 

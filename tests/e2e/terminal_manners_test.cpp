@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The manners of a full-screen terminal program: a window too small to show
 // the screen takes no keys but the one that leaves, the size is the
 // window's whatever LINES and COLUMNS say, NO_COLOR keeps the terminal's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tirvo as a player meets it: the built program in a real terminal.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The real program in a real terminal: a tmux server of its own, with one
 // 80 x 25 window in which a wrapper shell starts Tirvo and records how it left.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A save that fails says why, asks for the name again, and never harms the
 // previous file of that name.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A typed name is the file's name as the system's locale writes names.
 
 #include <gtest/gtest.h>

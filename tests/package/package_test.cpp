@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Debian package as a user gets it: its control data, its files, what
 // lintian makes of it, the same bytes from every build, the dependencies its
 // binary needs, and the program it holds starting and leaving in a real
@@ -79,20 +80,42 @@ TEST_F(Package, DeclaresItsDependenciesHoldsItsFilesAndItsTirvoRuns) {
   EXPECT_NE(dependencies.find("libncursesw6"), std::string::npos) << dependencies;
   EXPECT_NE(dependencies.find("libtinfo6"), std::string::npos) << dependencies;
 
-  const std::string contents = DpkgDeb("-c", package);
-  for (const char* file : {"./usr/games/tirvo", "./usr/share/man/man6/tirvo.6.gz",
-                           "./usr/share/doc/tirvo/README.md.gz", "./usr/share/doc/tirvo/copyright",
-                           "./usr/share/doc/tirvo/changelog.gz"}) {
-    EXPECT_NE(contents.find(std::string(" ") + file + "\n"), std::string::npos)
-        << file << " is missing:\n"
-        << contents;
+  std::vector<std::string> contents;
+  for (const std::string& entry : Lines(DpkgDeb("-c", package))) {
+    const std::string name = entry.substr(entry.find(" ./") + 1);
+    if (name == "./usr/games/tirvo") {
+      EXPECT_EQ(entry.rfind("-rwxr-xr-x root/root ", 0), 0u) << entry;
+    }
+    contents.push_back(name);
   }
-  EXPECT_NE(contents.find("-rwxr-xr-x root/root"), std::string::npos) << contents;
+  EXPECT_EQ(contents, (std::vector<std::string>{
+                          "./usr/",
+                          "./usr/games/",
+                          "./usr/games/tirvo",
+                          "./usr/share/",
+                          "./usr/share/doc/",
+                          "./usr/share/doc/tirvo/",
+                          "./usr/share/doc/tirvo/README.md.gz",
+                          "./usr/share/doc/tirvo/changelog.gz",
+                          "./usr/share/doc/tirvo/copyright",
+                          "./usr/share/man/",
+                          "./usr/share/man/man6/",
+                          "./usr/share/man/man6/tirvo.6.gz",
+                      }));
 
   // Only this test unpacks, where the tmux session finds TIRVO_BINARY.
   fs::remove_all(TIRVO_UNPACKED);
   RunOrFail({"dpkg-deb", "-x", package.string(), TIRVO_UNPACKED});
   ASSERT_TRUE(fs::exists(TIRVO_BINARY));
+  // Its manual names its own paths, the licence among them.
+  const std::vector<std::string> manual = Lines(
+      RunOrFail({"gzip", "-dc", std::string(TIRVO_UNPACKED) + "/usr/share/man/man6/tirvo.6.gz"}));
+  const std::vector<std::string> files = release::Section(manual, "FILES");
+  ASSERT_GE(files.size(), 2u);
+  EXPECT_EQ(files[1], ".I /usr/games/tirvo");
+  const std::vector<std::string> copyright = release::Section(manual, "COPYRIGHT");
+  EXPECT_NE(std::find(copyright.begin(), copyright.end(), ".IR /usr/share/doc/tirvo/copyright ."),
+            copyright.end());
 
   e2e::TmuxSession session;
   session.StartTirvo();
@@ -119,6 +142,8 @@ TEST_F(Package, ItsDirectoriesAre0755UnderAGroupWritableUmask) {
   EXPECT_GE(directories, 7);
 }
 
+// The information tags are left to the test of `make package`, whose flags
+// are Debian's: this build tree's need not harden the binary.
 TEST_F(Package, LintianFindsNoErrorAndNoWarningUnderAGroupWritableUmask) {
   if (!OnPath("lintian")) GTEST_SKIP() << "lintian is not installed (apt-get install lintian)";
   const fs::path package = BuildPackageUnderUmask0002();
@@ -127,6 +152,19 @@ TEST_F(Package, LintianFindsNoErrorAndNoWarningUnderAGroupWritableUmask) {
   const std::string report = RunOrFail({"lintian", "--fail-on", "error,warning", package.string()});
   EXPECT_EQ(report.find("E: "), std::string::npos) << report;
   EXPECT_EQ(report.find("W: "), std::string::npos) << report;
+}
+
+// As dh_strip leaves a binary: without the compilers' notes lintian names.
+TEST_F(Package, ItsBinaryCarriesNoCommentSection) {
+  if (!OnPath("objdump")) GTEST_SKIP() << "objdump is not installed (apt-get install binutils)";
+  const fs::path package = BuildPackage();
+  ASSERT_FALSE(package.empty());
+  const fs::path unpacked = directory.Path() / "unpacked";
+  RunOrFail({"dpkg-deb", "-x", package.string(), unpacked.string()});
+  const std::string sections =
+      RunOrFail({"objdump", "-h", (unpacked / "usr/games/tirvo").string()});
+  EXPECT_NE(sections.find(" .text "), std::string::npos) << sections;
+  EXPECT_EQ(sections.find(" .comment "), std::string::npos) << sections;
 }
 
 // With no SOURCE_DATE_EPOCH every file is dated at the changelog's top

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The source release as a packager gets it: the tarball of `make dist`, the
 // same bytes each time, holding the committed tree and nothing else; a plain
 // configure of it builds, and its packages are the same bytes wherever and
@@ -46,12 +47,8 @@ class SourceRelease : public testing::Test {
 
   // `make dist`'s tarball, made in `folder`.
   fs::path MakeTarball(const fs::path& folder) {
-    fs::create_directories(folder);
-    const fs::path tarball = folder / (kReleaseName + ".tar.gz");
-    RunOrFail({TIRVO_CMAKE, "-DTIRVO_SOURCE_DIR=" TIRVO_SOURCE_DIR,
-               "-DTIRVO_DIST_NAME=" + kReleaseName, "-DTIRVO_DIST_FILE=" + tarball.string(), "-P",
-               TIRVO_DIST_SCRIPT});
-    return tarball;
+    RunOrFail({TIRVO_DIST_SCRIPT, folder.string()});
+    return folder / (kReleaseName + ".tar.gz");
   }
 
   // The tree of the tarball, unpacked in `folder`.
@@ -70,6 +67,9 @@ TEST_F(SourceRelease, TheTarballIsTheCommittedTreeAndTheSameBytesEachTime) {
   const std::string bytes = testing_support::ReadFileBytes(first);
   ASSERT_FALSE(bytes.empty());
   EXPECT_TRUE(bytes == testing_support::ReadFileBytes(second)) << first << " and " << second;
+  const std::string sum = RunOrFail({"sha256sum", first.string()});
+  EXPECT_EQ(testing_support::ReadFileBytes(first.parent_path() / "SHA256SUMS"),
+            sum.substr(0, sum.find(' ')) + "  " + kReleaseName + ".tar.gz\n");
 
   std::vector<std::string> files;
   for (const std::string& entry : Lines(RunOrFail({"tar", "-tzf", first.string()}))) {
@@ -104,10 +104,70 @@ TEST_F(SourceRelease, APlainConfigureOfItBuildsATirvoThatLoadsTheSystemsCxxRunti
   EXPECT_NE(headers.find("NEEDED               libstdc++.so.6\n"), std::string::npos) << headers;
 }
 
-// The bytes of the .deb that `make package` made in `tree`.
-std::string MadePackage(const fs::path& tree) {
+// A release is the commit of the tag v + version: `make dist` of any other
+// commit says so, and still makes the tarball. The checkout is a small one
+// of the script and a CMakeLists.txt, with git configured by the test alone.
+TEST(Dist, SaysWhenHeadIsNotTheCommitOfTheVersionsTag) {
+  if (!OnPath("git")) GTEST_SKIP() << "git is not installed";
+  testing_support::TemporaryDirectory directory{"tirvo-dist"};
+  const fs::path checkout = directory.Path() / "checkout";
+  fs::create_directories(checkout / "packaging");
+  const fs::path script = checkout / "packaging/dist";
+  fs::copy_file(TIRVO_DIST_SCRIPT, script);
+  fs::permissions(script, fs::perms::owner_all);
+  testing_support::WriteFileBytes(checkout / "CMakeLists.txt",
+                                  "project(tirvo VERSION " TIRVO_VERSION " LANGUAGES CXX)\n");
+  const std::vector<std::string> git{"HOME=" + directory.Path().string(),
+                                     "GIT_CONFIG_NOSYSTEM=1",
+                                     "GIT_AUTHOR_NAME=Tirvo",
+                                     "GIT_AUTHOR_EMAIL=tirvo@example.org",
+                                     "GIT_COMMITTER_NAME=Tirvo",
+                                     "GIT_COMMITTER_EMAIL=tirvo@example.org"};
+  const std::string in = checkout.string();
+  const std::string tag = "v" TIRVO_VERSION;
+
+  struct Step {
+    std::string name;
+    std::vector<std::vector<std::string>> commands;
+    std::string said;  // on standard error; nothing when empty
+  };
+  const std::vector<Step> steps{
+      {"no tag",
+       {{"git", "-c", "init.defaultBranch=main", "init", "-q", in},
+        {"git", "-C", in, "add", "."},
+        {"git", "-C", in, "commit", "-q", "-m", "First"}},
+       "dist: warning: there is no tag " + tag +
+           ", so this is no release of " TIRVO_VERSION "; a release is tagged first: git tag -a " +
+           tag + " -m \"Tirvo " TIRVO_VERSION "\"\n"},
+      {"HEAD tagged", {{"git", "-C", in, "tag", "-a", tag, "-m", "Tirvo " TIRVO_VERSION}}, ""},
+      {"a commit after the tag",
+       {{"git", "-C", in, "commit", "-q", "--allow-empty", "-m", "Next"}},
+       "dist: warning: HEAD is not the commit of the tag " + tag + " ("},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    for (const std::vector<std::string>& command : step.commands) RunOrFail(command, git);
+    const fs::path output = directory.Path() / "output";
+    fs::remove_all(output);
+    const e2e::CommandResult dist = e2e::RunCommand({script.string(), output.string()}, git);
+    EXPECT_TRUE(release::Succeeded(dist)) << dist.errors;
+    if (step.said.empty()) {
+      EXPECT_EQ(dist.errors, "");
+    } else {
+      EXPECT_EQ(dist.errors.rfind(step.said, 0), 0u) << dist.errors;
+    }
+    EXPECT_EQ(dist.output.rfind("dist: " + (output / kReleaseName).string() + ".tar.gz and ", 0),
+              0u)
+        << dist.output;
+    EXPECT_TRUE(fs::exists(output / (kReleaseName + ".tar.gz")));
+    EXPECT_TRUE(fs::exists(output / "SHA256SUMS"));
+  }
+}
+
+// The .deb that `make package` made in `tree`.
+fs::path MadePackage(const fs::path& tree) {
   for (const fs::directory_entry& entry : fs::directory_iterator(tree / "build/pkg")) {
-    if (entry.path().extension() == ".deb") return testing_support::ReadFileBytes(entry.path());
+    if (entry.path().extension() == ".deb") return entry.path();
   }
   ADD_FAILURE() << "no .deb in " << tree / "build/pkg";
   return {};
@@ -125,10 +185,16 @@ TEST_F(SourceRelease, MakePackageGivesTheSameBytesInAnotherFolderAndUnderAnother
   RunOrFail({"make", "-C", other.string(), "package", "JOBS=8"}, kOwnBuild);
   umask(previous);
 
-  const std::string first = MadePackage(one);
+  const fs::path first = MadePackage(one);
+  const fs::path second = MadePackage(other);
   ASSERT_FALSE(first.empty());
-  EXPECT_TRUE(first == MadePackage(other))
+  ASSERT_FALSE(second.empty());
+  EXPECT_TRUE(testing_support::ReadFileBytes(first) == testing_support::ReadFileBytes(second))
       << "the packages of " << one << " and " << other << " differ (diffoscope shows how)";
+
+  // Built with Debian's flags, the package has not even an information tag.
+  if (!OnPath("lintian")) GTEST_SKIP() << "lintian is not installed (apt-get install lintian)";
+  EXPECT_EQ(RunOrFail({"lintian", "-I", "--fail-on", "error,warning,info", first.string()}), "");
 }
 
 // The flags of a packager's build: Debian's with DEB_BUILD_OPTIONS=noopt,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the release tests stand on: commands that must succeed, the tools a
 // machine may lack, and text as lines.
@@ -18,5 +19,7 @@ std::string RunOrFail(const std::vector<std::string>& command,
                       const std::vector<std::string>& environment = {});
 // The lines of `text`, without their line ends.
 std::vector<std::string> Lines(const std::string& text);
+// The lines of the manual page's section `name`, between its heading and the next.
+std::vector<std::string> Section(const std::vector<std::string>& manual, const std::string& name);
 
 }  // namespace release

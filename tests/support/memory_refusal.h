@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Memory that runs out on demand: while refused, every allocation this
 // thread makes through operator new fails with std::bad_alloc, so that a

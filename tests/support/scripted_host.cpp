@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/scripted_host.h"
 
 #include <poll.h>
@@ -161,8 +162,14 @@ void ScriptedHost::HoldEachHundredth(int readings) {
   timeOfDayReadings_ = clockMilliseconds_ / 10 * readings;
 }
 
+void ScriptedHost::HoldTimeOfDay(const platform::TimeOfDay& time) {
+  std::lock_guard lock(mutex_);
+  heldTime_ = time;
+}
+
 platform::TimeOfDay ScriptedHost::Now() {
   std::lock_guard lock(mutex_);
+  if (heldTime_) return *heldTime_;
   const long long hundredths = readingsPerHundredth_ == 0
                                    ? clockMilliseconds_ / 10
                                    : timeOfDayReadings_++ / readingsPerHundredth_;

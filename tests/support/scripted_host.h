@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The outside world of a dialogue test: keys from the test, a clock that
 // moves by a set step at every reading, timed waits that take no time (with
@@ -12,6 +13,7 @@
 #include <deque>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +59,9 @@ class ScriptedHost : public platform::Host {
   // in a row and moves on by the time a timed wait lets pass; the steady
   // clock still moves at every reading of either clock.
   void HoldEachHundredth(int readings);
+  // From now on every reading of the time of day gives `time`, as a real
+  // clock that stopped would: the host does not say that it is held.
+  void HoldTimeOfDay(const platform::TimeOfDay& time);
   // The lowest stack address seen at a key wait: a flat flow keeps it.
   std::uintptr_t DeepestWait() const;
 
@@ -95,6 +100,7 @@ class ScriptedHost : public platform::Host {
   long long waitedAway_ = 0;      // milliseconds the steady clock is ahead
   int readingsPerHundredth_ = 0;  // 0: the time of day follows the readings
   long long timeOfDayReadings_ = 0;
+  std::optional<platform::TimeOfDay> heldTime_;
   std::uintptr_t deepestWait_ = UINTPTR_MAX;
 };
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/single_byte_locale.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A locale whose character set has one byte a character (en_US with
 // ISO-8859-15), compiled for the tests into a directory of their own, so

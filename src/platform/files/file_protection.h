@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What protects a file beyond its mode: its access ACL and its extended
 // attributes, carried from a file to the one that replaces it.

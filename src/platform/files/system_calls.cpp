@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/files/system_calls.h"
 
 #include <fcntl.h>

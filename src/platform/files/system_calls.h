@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The system calls that the channels and the spooler make, gathered in one
 // table so that a test can make any of them fail with a chosen errno.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A file name as the player typed it (code page 437) made the operating
 // system's name for it: the one place where the two meet.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/headless/headless_host.h"
 
 #include <poll.h>
@@ -80,7 +81,8 @@ class StandardOutputJob final : public PrintJob {
 
 }  // namespace
 
-HeadlessHost::HeadlessHost(int outputFd) : outputFd_(outputFd) {}
+HeadlessHost::HeadlessHost(int outputFd, std::optional<TimeOfDay> heldTime)
+    : outputFd_(outputFd), heldTime_(heldTime) {}
 
 HostEvent HeadlessHost::NextEvent(Deadline deadline, Watched watched) {
   HostEvent event;
@@ -104,7 +106,7 @@ HostEvent HeadlessHost::NextEvent(Deadline deadline, Watched watched) {
 }
 
 TimeOfDay HeadlessHost::Now() {
-  return LocalTimeOfDay();
+  return heldTime_ ? *heldTime_ : LocalTimeOfDay();
 }
 
 std::string HeadlessHost::FileSystemName(const std::string& cp437Name) {

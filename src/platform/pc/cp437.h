@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Code page 437, the PC character set all program text is written in, and its
 // Unicode glyphs: the only place where the two meet.

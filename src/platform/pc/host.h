@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Everything outside the process, behind one small interface: the terminal
 // in the program, a scripted stand-in in the tests.
@@ -65,6 +66,9 @@ class Host {
   // at once; it lasts `milliseconds`, which the PC's Tone then waits out.
   virtual void StartSound(int hertz, double ticks, int milliseconds) = 0;
   virtual TimeOfDay Now() = 0;
+  // True when Now() gives one time for the whole run: waiting for another
+  // would be waiting for ever.
+  virtual bool TimeOfDayHeld() const { return false; }
   // A steady count of milliseconds, for deadlines and the time a search
   // takes: unlike the time of day it never jumps with the clock's settings.
   virtual long long SteadyMilliseconds() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/printer/spooler.h"
 
 #include <fcntl.h>
