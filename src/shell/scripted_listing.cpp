@@ -90,7 +90,8 @@ void List(const ListingRequest& request, std::string& notes) {
 }  // namespace
 
 std::string_view ListedName(const ListingRequest& request) {
-  return request.kind == ListingRequest::Kind::generate ? "the new games" : request.file;
+  if (request.kind == ListingRequest::Kind::generate) return "the new games";
+  return request.file;
 }
 
 ListingOutcome RunScriptedListing(const ListingRequest& request) {
