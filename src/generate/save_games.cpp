@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "console/console.h"
 #include "console/recovery.h"
@@ -16,12 +17,16 @@ namespace {
 using console::RunState;
 using game::GameSetup;
 
+// One literal, not pieces joined at run time: the optimiser stores the pieces
+// of a joined text in 16-byte blocks, and a block that ends inside a word reads
+// as a misspelling to the package's checks.
+constexpr std::string_view kNamePrompt = "Filename (Default TIRVO.DTA):";
+static_assert(kNamePrompt.substr(18, kNamePrompt.size() - 20) == listing::kDefaultFileName);
+
 // Nothing when the player leaves the entry with Esc.
 std::optional<std::string> EnterName() {
   console::Locate(10, 20);
-  return console::ReadCancellableText(
-      std::string("Filename (Default ") + listing::kDefaultFileName + "):",
-      console::EntryForm::normal);
+  return console::ReadCancellableText(std::string(kNamePrompt), console::EntryForm::normal);
 }
 
 // From column 20 the line may wrap onto row 11, but row 12 is the
