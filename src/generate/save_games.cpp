@@ -17,16 +17,16 @@ namespace {
 using console::RunState;
 using game::GameSetup;
 
-// One literal, kept whole in the program: a prompt put together at run time
-// may be left in the binary in pieces that read as misspelt words.
+// One literal, not pieces joined at run time: the optimiser stores the pieces
+// of a joined text in 16-byte blocks, and a block that ends inside a word reads
+// as a misspelling to the package's checks.
 constexpr std::string_view kNamePrompt = "Filename (Default TIRVO.DTA):";
-static_assert(kNamePrompt.substr(18, sizeof listing::kDefaultFileName - 1) ==
-              listing::kDefaultFileName);
+static_assert(kNamePrompt.substr(18, kNamePrompt.size() - 20) == listing::kDefaultFileName);
 
 // Nothing when the player leaves the entry with Esc.
 std::optional<std::string> EnterName() {
   console::Locate(10, 20);
-  return console::ReadCancellableText(kNamePrompt, console::EntryForm::normal);
+  return console::ReadCancellableText(std::string(kNamePrompt), console::EntryForm::normal);
 }
 
 // From column 20 the line may wrap onto row 11, but row 12 is the
