@@ -5,6 +5,7 @@
 // standard output.
 
 #include <string>
+#include <string_view>
 
 #include "shell/command_line.h"
 
@@ -18,5 +19,8 @@ struct ListingOutcome {
 // Lists as the printed view, check or generation does, through the same
 // dialogue code; new games are saved as the results menu saves them.
 ListingOutcome RunScriptedListing(const ListingRequest& request);
+
+// What a line about the listing names: the file, or the new games.
+std::string_view ListedName(const ListingRequest& request);
 
 }  // namespace shell

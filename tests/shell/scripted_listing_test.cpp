@@ -4,16 +4,24 @@
 
 #include "shell/scripted_listing.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <new>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "check/saved_file_fixtures.h"
+#include "platform/files/system_calls.h"
+#include "platform/headless/headless_host.h"
 #include "platform/pc/cp437.h"
+#include "platform/pc/pc.h"
 #include "support/headless_run.h"
+#include "support/memory_refusal.h"
 #include "support/session.h"
 #include "support/temporary_directory.h"
 
@@ -140,6 +148,69 @@ TEST(ScriptedListingRefusal, SaysWhyOnOneLine) {
       EXPECT_EQ(listed.output, "");
     }
   }
+}
+
+ssize_t ReadWithoutMemory(int, void*, std::size_t) {
+  throw std::bad_alloc();
+}
+int OpenWithoutMemory(const char*, int, mode_t) {
+  throw std::bad_alloc();
+}
+// A listing whose memory runs out hands the program's one line to whoever
+// ran it: the recovery cannot ask anybody.
+TEST(ScriptedListingRefusal, MemoryRunningOutIsOneLine) {
+  testing_support::TemporaryDirectory directory;
+  WriteFile(directory.Path() / "games.dta", SavedFile(49, 6, {kReferenceGame}));
+  struct Fault {
+    void (*install)(platform::SystemCalls&);
+    std::string errors;
+  };
+  const Fault faults[] = {
+      {[](platform::SystemCalls& c) { c.open = OpenWithoutMemory; },
+       "tirvo: cannot open games.dta: there is not enough memory\n"},
+      {[](platform::SystemCalls& c) { c.read = ReadWithoutMemory; },
+       "tirvo: cannot read games.dta: there is not enough memory\n"},
+  };
+  for (const Fault& fault : faults) {
+    SCOPED_TRACE(fault.errors);
+    for (const ListingRequest::Kind kind :
+         {ListingRequest::Kind::view, ListingRequest::Kind::check}) {
+      platform::ScopedSystemCalls seam;
+      fault.install(seam.Calls());
+      const Listed listed = Scripted(directory.Path(), Request(kind, "games.dta", {"7"}));
+      EXPECT_EQ(listed.outcome.status, 1);
+      EXPECT_EQ(listed.outcome.errors, fault.errors);
+    }
+  }
+}
+
+ssize_t ReadRefusingMemoryFromNowOn(int, void*, std::size_t) {
+  testing_support::RefuseMemory();
+  throw std::bad_alloc();
+}
+
+// Once memory has run out, none is left: the line that says so is made in
+// room taken before the listing began.
+TEST(ScriptedListingRefusal, TheLineThatSaysMemoryRanOutNeedsNone) {
+  if (!testing_support::kMemoryCanBeRefused) GTEST_SKIP() << "the sanitizer brings its own new";
+  testing_support::TemporaryDirectory directory;
+  const std::string file = (directory.Path() / "games.dta").string();
+  WriteFile(file, SavedFile(49, 6, {kReferenceGame}));
+  const int output =
+      open((directory.Path() / "stdout").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  shell::ListingOutcome outcome;
+  {
+    platform::HeadlessHost host(output);
+    platform::Pc pc(host);
+    platform::PcInUse inUse(pc);
+    platform::ScopedSystemCalls seam;
+    seam.Calls().read = ReadRefusingMemoryFromNowOn;
+    outcome = shell::RunScriptedListing(Request(ListingRequest::Kind::view, file, {}));
+    testing_support::AllowMemory();
+  }
+  close(output);
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.errors, "tirvo: cannot read " + file + ": there is not enough memory\n");
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/files/file_protection.h"
 
-#include <sys/xattr.h>
-
 #include <cerrno>
 #include <string>
 #include <string_view>
@@ -87,7 +85,7 @@ bool CarryProtection(int from, int to) {
     if (!Carry(from, to, name) && need == Need::required) return false;
   }
   // A default ACL of the directory gave the new file entries the old lacked.
-  if (!hadAcl && ::fremovexattr(to, kAccessAcl.data()) != 0) {
+  if (!hadAcl && TheSystemCalls().fremovexattr(to, kAccessAcl.data()) != 0) {
     return errno == ENODATA || Unsupported(errno);
   }
   return true;

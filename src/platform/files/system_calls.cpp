@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/statfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -31,6 +32,9 @@ SystemCalls& TheSystemCalls() {
       [](int fd) { return ::fsync(fd); },
       [](int fd) { return ::close(fd); },
       [](int fd, struct stat* status) { return ::fstat(fd, status); },
+      [](int directory, const char* name, struct stat* status, int flags) {
+        return ::fstatat(directory, name, status, flags);
+      },
       [](int fd, struct statfs* status) { return ::fstatfs(fd, status); },
       [](int directory, const char* name, char* target, std::size_t size) {
         return ::readlinkat(directory, name, target, size);
@@ -53,6 +57,11 @@ SystemCalls& TheSystemCalls() {
       },
       [](int fd, const char* name, const void* value, std::size_t size, int flags) {
         return ::fsetxattr(fd, name, value, size, flags);
+      },
+      [](int fd, const char* name) { return ::fremovexattr(fd, name); },
+      [](const char* path, int mode) { return ::access(path, mode); },
+      [](void* bytes, std::size_t count, unsigned int flags) {
+        return ::getrandom(bytes, count, flags);
       },
       [](pid_t pid, unsigned int flags) { return ::pidfd_open(pid, flags); },
   };

@@ -20,6 +20,7 @@ struct SystemCalls {
   int (*fsync)(int fd);
   int (*close)(int fd);
   int (*fstat)(int fd, struct stat* status);
+  int (*fstatat)(int directory, const char* name, struct stat* status, int flags);
   int (*fstatfs)(int fd, struct statfs* status);
   ssize_t (*readlinkat)(int directory, const char* name, char* target, std::size_t size);
   int (*fchmod)(int fd, mode_t mode);
@@ -34,6 +35,9 @@ struct SystemCalls {
   ssize_t (*flistxattr)(int fd, char* names, std::size_t size);
   ssize_t (*fgetxattr)(int fd, const char* name, void* value, std::size_t size);
   int (*fsetxattr)(int fd, const char* name, const void* value, std::size_t size, int flags);
+  int (*fremovexattr)(int fd, const char* name);
+  int (*access)(const char* path, int mode);
+  ssize_t (*getrandom)(void* bytes, std::size_t count, unsigned int flags);
   // A descriptor that turns readable when the process has ended.
   int (*pidfd_open)(pid_t pid, unsigned int flags);
 };
