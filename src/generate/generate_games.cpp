@@ -61,8 +61,10 @@ bool OutOfTime(long long start) {
 
 // A game can need more different numbers than its range holds (a negative
 // highest number); then no draw ends the loop, and every so many draws the
-// clock decides.
+// clock decides. A clock that moves only while the program sleeps never
+// would: after a whole round of the states no number can come that has not.
 constexpr int kDrawsBetweenClockReadings = 1000;
+constexpr auto kDrawsInARound = static_cast<int>(kRandomStates);
 
 // The search sleeps a hundredth at a time while the reseed value holds.
 constexpr int kClockStepMilliseconds = 10;
@@ -72,10 +74,8 @@ void Reseed(ReseedWatch& watch, const console::TimeOfDay& time) {
   ReseedFromClock(time);
 }
 
-// False when the time ran out before the reseed value changed, or when
-// the time of day is held and never will change it.
+// False when the time ran out before the reseed value changed.
 bool AwaitNextReseedValue(ReseedWatch& watch, long long start) {
-  if (console::TimeOfDayHeld()) return false;
   for (;;) {
     if (OutOfTime(start)) return false;
     console::Delay(kClockStepMilliseconds);
@@ -108,6 +108,7 @@ bool DrawFreePositions(ReseedWatch& watch, long long start) {
           RunState.gameText.find(RunState.numberField) == std::string::npos) {
         break;
       }
+      if (draws == kDrawsInARound) return false;
       if (draws % kDrawsBetweenClockReadings == 0 && OutOfTime(start)) return false;
     }
     RunState.gameNumbers[Slot(j)] = RunState.numberField;

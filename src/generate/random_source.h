@@ -9,6 +9,10 @@
 
 namespace generate {
 
+// The count of states: the generator passes through every one in turn, so
+// each value it can give comes once in this many draws.
+inline constexpr std::uint32_t kRandomStates = 1U << 24;
+
 struct RandomSourceRecord {
   std::uint32_t state = 0x050000;
 };
