@@ -162,15 +162,20 @@ void ScriptedHost::HoldEachHundredth(int readings) {
   timeOfDayReadings_ = clockMilliseconds_ / 10 * readings;
 }
 
-void ScriptedHost::HoldTimeOfDay(const platform::TimeOfDay& time) {
+void ScriptedHost::StartClockAt(const platform::TimeOfDay& time) {
   std::lock_guard lock(mutex_);
-  heldTime_ = time;
+  clockFollowsWaits_ = true;
+  clockStep_ = 0;
+  readingsPerHundredth_ = 0;
+  const long long hundredths =
+      ((time.hours * 60LL + time.minutes) * 60 + time.seconds) * 100 + time.hundredths;
+  clockMilliseconds_ = hundredths * 10 - waitedAway_;
 }
 
 platform::TimeOfDay ScriptedHost::Now() {
   std::lock_guard lock(mutex_);
-  if (heldTime_) return *heldTime_;
-  const long long hundredths = readingsPerHundredth_ == 0
+  const long long hundredths = clockFollowsWaits_ ? (clockMilliseconds_ + waitedAway_) / 10
+                               : readingsPerHundredth_ == 0
                                    ? clockMilliseconds_ / 10
                                    : timeOfDayReadings_++ / readingsPerHundredth_;
   const long long now = hundredths % (24LL * 360000);
