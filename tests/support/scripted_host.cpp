@@ -172,13 +172,15 @@ void ScriptedHost::StartClockAt(const platform::TimeOfDay& time) {
   clockMilliseconds_ = hundredths * 10 - waitedAway_;
 }
 
+long long ScriptedHost::NextHundredthOfTheDay() {
+  if (clockFollowsWaits_) return (clockMilliseconds_ + waitedAway_) / 10;
+  if (readingsPerHundredth_ == 0) return clockMilliseconds_ / 10;
+  return timeOfDayReadings_++ / readingsPerHundredth_;
+}
+
 platform::TimeOfDay ScriptedHost::Now() {
   std::lock_guard lock(mutex_);
-  const long long hundredths = clockFollowsWaits_ ? (clockMilliseconds_ + waitedAway_) / 10
-                               : readingsPerHundredth_ == 0
-                                   ? clockMilliseconds_ / 10
-                                   : timeOfDayReadings_++ / readingsPerHundredth_;
-  const long long now = hundredths % (24LL * 360000);
+  const long long now = NextHundredthOfTheDay() % (24LL * 360000);
   clockMilliseconds_ += clockStep_;
   return {static_cast<int>(now / 360000), static_cast<int>(now / 6000 % 60),
           static_cast<int>(now / 100 % 60), static_cast<int>(now % 100)};

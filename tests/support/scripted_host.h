@@ -77,6 +77,8 @@ class ScriptedHost : public platform::Host {
  private:
   class Job;
 
+  // The reading of the time of day, not yet wrapped at midnight; under the lock.
+  long long NextHundredthOfTheDay();
   platform::HostEvent WaitForKey(std::unique_lock<std::mutex>& lock);
   platform::HostEvent WaitForDescriptor(std::unique_lock<std::mutex>& lock,
                                         platform::Watched watched);
