@@ -9,8 +9,8 @@
 
 namespace generate {
 
-// The count of states: the generator passes through every one in turn, so
-// each value it can give comes once in this many draws.
+// The count of states: NextRandom gives the state over this count, so its
+// values run from 0 to just below 1, 1 / kRandomStates apart.
 inline constexpr std::uint32_t kRandomStates = 1U << 24;
 
 struct RandomSourceRecord {
