@@ -19,9 +19,9 @@ class HeadlessHost : public Host {
   explicit HeadlessHost(int outputFd, std::optional<TimeOfDay> seed = std::nullopt);
 
   void Present(TextScreen&, bool) override {}
-  // Time passes until the deadline, or the watched descriptor is ready. A
-  // wait for a key alone would never end: there is no keyboard, so its
-  // input has ended.
+  // Time passes until the deadline (at once under a seed), or the watched
+  // descriptor is ready. A wait for a key alone would never end: there is
+  // no keyboard, so its input has ended.
   HostEvent NextEvent(Deadline deadline, Watched watched) override;
   void Beep() override {}
   void StartSound(int, double, int) override {}
