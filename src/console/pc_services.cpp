@@ -15,8 +15,4 @@ TimeOfDay TimeOfDayNow() {
   return platform::ThePc().host.Now();
 }
 
-bool TimeOfDayHeld() {
-  return platform::ThePc().host.TimeOfDayHeld();
-}
-
 }  // namespace console

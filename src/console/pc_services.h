@@ -35,7 +35,5 @@ void LoadSoftKey(const std::string& text);
 bool KeyboardPresent();
 // The time of day, read without a step boundary.
 TimeOfDay TimeOfDayNow();
-// True in a run whose time of day never moves on.
-bool TimeOfDayHeld();
 
 }  // namespace console

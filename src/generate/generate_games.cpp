@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "generate/generate_games.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -46,10 +47,32 @@ void PlaceKeyNumbers() {
   }
 }
 
-void DrawNumber() {
-  const double r = NextRandom();
+// The number a draw of `r` gives.
+float NumberAt(double r) {
   const double span = static_cast<double>(GameSetup.highest) - GameSetup.lowest;
-  SetNumberField(static_cast<float>(std::floor(r * span + 0.5 + GameSetup.lowest)));
+  return static_cast<float>(std::floor(r * span + 0.5 + GameSetup.lowest));
+}
+
+void DrawNumber() {
+  SetNumberField(NumberAt(NextRandom()));
+}
+
+bool InGame(const std::string& field) {
+  return RunState.gameText.find(field) != std::string::npos;
+}
+
+// False when every number a draw can give is in the game already. The draws
+// step from 0 to just below 1 far finer than one number (every number fits
+// a field of three digits), so they give every whole number from the first
+// to the last.
+bool SomeNumberLeft() {
+  const float first = NumberAt(0);
+  const float last = NumberAt((kRandomStates - 1.0) / kRandomStates);
+  for (float n = std::min(first, last); n <= std::max(first, last); ++n) {
+    SetNumberField(n);
+    if (!InGame(RunState.numberField)) return true;
+  }
+  return false;
 }
 
 // The search is part of the listing: a key pressed meanwhile pauses it, as
@@ -60,8 +83,9 @@ bool OutOfTime(long long start) {
 }
 
 // A game can need more different numbers than its range holds (a negative
-// highest number); then no draw ends the loop, and every so many draws the
-// clock decides.
+// highest number); then no draw ends the loop. Every so many draws the
+// clock decides, and after the first so many the search looks whether a
+// new number is left at all, giving up at once if not, whatever the clock.
 constexpr int kDrawsBetweenClockReadings = 1000;
 
 // The search sleeps a hundredth at a time while the reseed value holds.
@@ -72,10 +96,8 @@ void Reseed(ReseedWatch& watch, const console::TimeOfDay& time) {
   ReseedFromClock(time);
 }
 
-// False when the time ran out before the reseed value changed, or when
-// the time of day is held and never will change it.
+// False when the time ran out before the reseed value changed.
 bool AwaitNextReseedValue(ReseedWatch& watch, long long start) {
-  if (console::TimeOfDayHeld()) return false;
   for (;;) {
     if (OutOfTime(start)) return false;
     console::Delay(kClockStepMilliseconds);
@@ -104,11 +126,9 @@ bool DrawFreePositions(ReseedWatch& watch, long long start) {
     if (j > KeyCount() + 1) Reseed(watch, console::ReadClock());
     for (int draws = 1;; ++draws) {
       DrawNumber();
-      if (GameSetup.allowRepeats != 0 ||
-          RunState.gameText.find(RunState.numberField) == std::string::npos) {
-        break;
-      }
+      if (GameSetup.allowRepeats != 0 || !InGame(RunState.numberField)) break;
       if (draws % kDrawsBetweenClockReadings == 0 && OutOfTime(start)) return false;
+      if (draws == kDrawsBetweenClockReadings && !SomeNumberLeft()) return false;
     }
     RunState.gameNumbers[Slot(j)] = RunState.numberField;
     RunState.gameText += RunState.numberField;

@@ -8,7 +8,7 @@ namespace generate {
 RandomSourceRecord RandomSource;
 
 namespace {
-constexpr std::uint32_t kModulus = 1U << 24;
+constexpr std::uint32_t kModulus = kRandomStates;
 constexpr std::uint32_t kMultiplier = 0xFD43FD;
 constexpr std::uint32_t kIncrement = 0xC39EC3;
 }  // namespace

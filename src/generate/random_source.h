@@ -9,6 +9,10 @@
 
 namespace generate {
 
+// The count of states: NextRandom gives the state over this count, so its
+// values run from 0 to just below 1, 1 / kRandomStates apart.
+inline constexpr std::uint32_t kRandomStates = 1U << 24;
+
 struct RandomSourceRecord {
   std::uint32_t state = 0x050000;
 };

@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: MIT
 // New games from the command line: under a seed, the bytes the printer gets
-// when the player generates the same game with the clock held at that time,
-// with line feeds; every value the setup dialogue would refuse, a usage
-// error; the save, read back by the view.
+// when the player generates the same game with the clock reading that time
+// as the listing starts and moving only by the program's sleeps, with line
+// feeds; every value the setup dialogue would refuse, a usage error; the
+// save, read back by the view.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,15 +37,39 @@ std::string WithLineFeeds(std::string job) {
   return job;
 }
 
+const platform::TimeOfDay kSeedTime{20, 15, 33, 47};
+const std::string kSeed = "--seed=20:15:33.47";
+
 struct Game {
   const char* name;
   std::vector<std::string> options;  // besides --seed
   Keys keys;  // the same game typed from the main menu, up to the device question
   std::string errors;
+  int games;  // listed
+  platform::TimeOfDay seed = kSeedTime;
 };
 
-const platform::TimeOfDay kSeedTime{20, 15, 33, 47};
-const std::string kSeed = "--seed=20:15:33.47";
+std::string SeedOption(const platform::TimeOfDay& t) {
+  char text[32];
+  std::snprintf(text, sizeof text, "--seed=%02d:%02d:%02d.%02d", t.hours, t.minutes, t.seconds,
+                t.hundredths);
+  return text;
+}
+
+// A game's line holds numbers and no words.
+int GameLines(const std::string& listing) {
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  std::istringstream lines(listing);
+  int games = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (std::any_of(line.begin(), line.end(), digit) &&
+        std::none_of(line.begin(), line.end(), letter)) {
+      ++games;
+    }
+  }
+  return games;
+}
 
 // Each setup's games, typed in: the highest number, the lowest, the numbers
 // per game and the repeats (then no odds), the wheel, and the games.
@@ -50,53 +77,80 @@ const std::vector<Game> kSetups{
     {"SixOf49",
      {"--generate=10", "--highest=49", "--pick=6"},
      GameSetupKeys("49", '1', "6", 'n') + Keys{"n", "10", Enter},
-     ""},
+     "",
+     10},
+    {"HundredOfSixOf49",
+     {"--generate=100", "--highest=49", "--pick=6"},
+     GameSetupKeys("49", '1', "6", 'n') + Keys{"n", "100", Enter},
+     "",
+     100},
+    {"HundredOfSixOf49AcrossMidnight",
+     {"--generate=100", "--highest=49", "--pick=6"},
+     GameSetupKeys("49", '1', "6", 'n') + Keys{"n", "100", Enter},
+     "",
+     100,
+     {23, 59, 59, 95}},
     {"FiveOf35FromNought",
      {"--generate=10", "--highest=35", "--lowest=0", "--pick=5"},
      GameSetupKeys("35", '0', "5", 'n') + Keys{"n", "10", Enter},
-     ""},
+     "",
+     10},
     {"TenOf80",
      {"--generate=20", "--highest=80", "--pick=10"},
      GameSetupKeys("80", '1', "10", 'n') + Keys{"n", "20", Enter},
-     ""},
+     "",
+     20},
     {"Repeats",
      {"--generate=12", "--highest=10", "--pick=6", "--repeats"},
      GameSetupKeys("10", '1', "6", 'y') + Keys{"n", "12", Enter},
-     ""},
+     "",
+     12},
     {"WheelOfTwo",
      {"--generate=10", "--highest=49", "--pick=6", "--key=5,30"},
      GameSetupKeys("49", '1', "6", 'n') + Keys{"y2", "5", Enter, "30", Enter, "10", Enter},
-     ""},
+     "",
+     10},
     {"WheelOfFive",
      {"--generate=10", "--highest=49", "--pick=6", "--key=3,17,25,33,50"},
      GameSetupKeys("49", '1', "6", 'n') +
          Keys{"y5", "3", Enter, "17", Enter, "25", Enter, "33", Enter, "50", Enter, "10", Enter},
-     ""},
+     "",
+     10},
     {"HighestTwelveAndAHalf",
      {"--generate=10", "--highest=12.5", "--pick=3"},
      GameSetupKeys("12.5", '1', "3", 'n') + Keys{"n", "10", Enter},
-     ""},
+     "",
+     10},
     {"RunsOutOfGames",
      {"--generate=3", "--highest=2", "--pick=2", "--repeats"},
      GameSetupKeys("2", '1', "2", 'y') + Keys{"n", "3", Enter},
-     "tirvo: No other different game could be found.\n"},
+     "tirvo: No other different game could be found.\n",
+     2},
+    // -5 down to 1 holds seven numbers, too few for a game of eight.
+    {"NoNumberLeftForTheGame",
+     {"--generate=1", "--highest=-5", "--pick=8"},
+     GameSetupKeys("-5", '1', "8", 'n') + Keys{"n", "1", Enter},
+     "tirvo: No other different game could be found.\n",
+     0},
     {"CappedAtTheCombinations",
      {"--generate=20", "--highest=5", "--pick=3"},
      GameSetupKeys("5", '1', "3", 'n') + Keys{"n", "20", Enter, " "},
-     "tirvo: ***Choice more than maximum possible. Will select 10 combinations.***\n"},
+     "tirvo: ***Choice more than maximum possible. Will select 10 combinations.***\n",
+     10},
 };
 
 void PrintTo(const Game& setup, std::ostream* out) {
   *out << setup.name;
 }
 
-// What the printer got from the player's generation, the clock stopped at
-// the seed's time: where the games run out, the generator waits its time for
-// the clock to move on, as it would at a terminal.
-std::string PrintedListing(const Keys& keys) {
+// What the printer got from the player's generation, the clock reading the
+// seed's time when the player picks the printer and moving only by the
+// program's sleeps.
+std::string PrintedListing(const Keys& keys, const platform::TimeOfDay& seed) {
   Session session;
-  session.Host().HoldTimeOfDay(kSeedTime);
-  session.Press(keys + Keys{"p"});
+  session.Press(keys);
+  session.Host().StartClockAt(seed);
+  session.Press({"p"});
   const std::vector<std::string> jobs = session.Host().PrintJobs();
   EXPECT_EQ(jobs.size(), 1u);
   return jobs.empty() ? "" : WithLineFeeds(jobs.front());
@@ -104,17 +158,18 @@ std::string PrintedListing(const Keys& keys) {
 
 class ScriptedGeneration : public testing::TestWithParam<Game> {};
 
-TEST_P(ScriptedGeneration, UnderASeedWritesWhatThePrinterGetsWithTheClockHeldThere) {
+TEST_P(ScriptedGeneration, UnderASeedWritesWhatThePrinterGetsWithTheClockStartedThere) {
   const Game& setup = GetParam();
-  const std::string printed = PrintedListing(setup.keys);
-  ASSERT_NE(printed.find(" of "), std::string::npos) << printed;
+  const std::string printed = PrintedListing(setup.keys, setup.seed);
+  ASSERT_NE(printed.find(" Pick "), std::string::npos) << printed;
   std::vector<std::string> arguments = setup.options;
-  arguments.push_back(kSeed);
+  arguments.push_back(SeedOption(setup.seed));
   testing_support::TemporaryDirectory directory;
   const Listed first = RunCommandLine(directory.Path(), arguments);
   EXPECT_EQ(first.outcome.status, 0);
   EXPECT_EQ(first.outcome.errors, setup.errors);
   EXPECT_EQ(first.output, printed);
+  EXPECT_EQ(GameLines(first.output), setup.games) << first.output;
   const Listed second = RunCommandLine(directory.Path(), arguments);
   EXPECT_EQ(second.output, first.output);
   EXPECT_EQ(second.outcome.errors, first.outcome.errors);

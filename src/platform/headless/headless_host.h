@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "platform/headless/sleep_clock.h"
 #include "platform/pc/host.h"
 
 namespace platform {
@@ -12,26 +13,29 @@ namespace platform {
 class HeadlessHost : public Host {
  public:
   // The listing goes to `outputFd` (standard output) in the locale's
-  // character set, each line ended by a line feed. A `heldTime` is the time
-  // of day for the whole run; otherwise the system clock's.
-  explicit HeadlessHost(int outputFd, std::optional<TimeOfDay> heldTime = std::nullopt);
+  // character set, each line ended by a line feed. With a `seed` the clocks
+  // start at that time of day and move only by the program's sleeps, which
+  // take no real time; otherwise they are the system's.
+  explicit HeadlessHost(int outputFd, std::optional<TimeOfDay> seed = std::nullopt);
 
   void Present(TextScreen&, bool) override {}
-  // Time passes until the deadline, or the watched descriptor is ready. A
-  // wait for a key alone would never end: there is no keyboard, so its
-  // input has ended.
+  // Time passes until the deadline (at once under a seed), or the watched
+  // descriptor is ready. A wait for a key alone would never end: there is
+  // no keyboard, so its input has ended.
   HostEvent NextEvent(Deadline deadline, Watched watched) override;
   void Beep() override {}
   void StartSound(int, double, int) override {}
   TimeOfDay Now() override;
-  bool TimeOfDayHeld() const override { return heldTime_.has_value(); }
+  long long SteadyMilliseconds() override;
   std::string FileSystemName(const std::string& cp437Name) override;
   std::unique_ptr<PrintJob> StartPrintJob() override;
   bool HasKeyboard() const override { return false; }
 
  private:
+  HostEvent Slept(Deadline deadline, Watched watched);
+
   int outputFd_;
-  std::optional<TimeOfDay> heldTime_;
+  std::optional<SleepClock> clock_;
 };
 
 }  // namespace platform

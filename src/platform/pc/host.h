@@ -66,9 +66,6 @@ class Host {
   // at once; it lasts `milliseconds`, which the PC's Tone then waits out.
   virtual void StartSound(int hertz, double ticks, int milliseconds) = 0;
   virtual TimeOfDay Now() = 0;
-  // True when Now() gives one time for the whole run: waiting for another
-  // would be waiting for ever.
-  virtual bool TimeOfDayHeld() const { return false; }
   // A steady count of milliseconds, for deadlines and the time a search
   // takes: unlike the time of day it never jumps with the clock's settings.
   virtual long long SteadyMilliseconds() {
