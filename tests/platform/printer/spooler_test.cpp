@@ -166,7 +166,16 @@ class SpoolerTest : public ::testing::Test {
   }
 
   std::string Recorded(const std::string& name) const { return ReadFileBytes(dir_ / name); }
-  pid_t RecordedPid(const std::string& name) const { return std::stoi(Recorded(name)); }
+  // The stand-in's shell makes the file before it writes the number: the
+  // number is read once its line is whole.
+  pid_t RecordedPid(const std::string& name) const {
+    std::string line;
+    Eventually([&] {
+      line = Recorded(name);
+      return line.ends_with('\n');
+    });
+    return std::stoi(line);
+  }
 
   fs::path dir_;
   std::optional<std::string> savedPath_;
