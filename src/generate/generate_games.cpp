@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "game/game_setup.h"
+#include "game/stored.h"
 #include "generate/listing.h"
 #include "generate/number_field.h"
 #include "generate/random_source.h"
@@ -16,6 +17,7 @@ namespace {
 
 using console::RunState;
 using game::GameSetup;
+using game::Stored;
 
 std::size_t Slot(int i) {
   return static_cast<std::size_t>(i);
@@ -47,8 +49,9 @@ void PlaceKeyNumbers() {
 
 void DrawNumber() {
   const double r = NextRandom();
-  const double span = static_cast<double>(GameSetup.highest) - GameSetup.lowest;
-  SetNumberField(static_cast<float>(std::floor(r * span + 0.5 + GameSetup.lowest)));
+  const double span = Stored(static_cast<double>(GameSetup.highest) - GameSetup.lowest);
+  const double point = Stored(Stored(Stored(r * span) + 0.5) + GameSetup.lowest);
+  SetNumberField(static_cast<float>(std::floor(point)));
 }
 
 // The search is part of the listing: a key pressed meanwhile pauses it, as

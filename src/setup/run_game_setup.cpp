@@ -44,7 +44,7 @@ void AskLowest() {
 void AskPickCount() {
   for (;;) {
     Print("Pick how many out of");
-    PrintNumber(GameSetup.highest - GameSetup.lowest + 1);
+    PrintNumber(game::NumbersToChooseFrom());
     Print("[1-10]");
     const float pickCount = ReadNumber("", EntryForm::staying);
     if (pickCount >= 1 && pickCount <= console::kMostPicks) {
@@ -63,7 +63,7 @@ void AskRepeats() {
 }
 
 void CapGamesAtTheCombinations() {
-  GameSetup.poolSize = GameSetup.highest - GameSetup.lowest + 1;
+  GameSetup.poolSize = game::NumbersToChooseFrom();
   GameSetup.drawCount = GameSetup.pickCount;
   odds::CountCombinations();
   GameSetup.maxGames = console::kMostGames;

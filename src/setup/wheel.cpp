@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "game/game_setup.h"
+#include "game/stored.h"
 #include "odds/combinations.h"
 #include "odds/odds_report.h"
 #include "setup/game_field.h"
@@ -16,6 +17,7 @@ namespace {
 using console::Print;
 using console::PrintNumber;
 using game::GameSetup;
+using game::Stored;
 
 void AskWheelCount() {
   for (;;) {
@@ -53,8 +55,8 @@ float AskKeyNumber(int zone, float zoneLow, float zoneHigh) {
 
 void AskKeyNumbers() {
   if (GameSetup.wheelCount == 0) console::Raise(console::failure::kDivisionByZero);
-  const float zoneWidth =
-      std::floor((GameSetup.highest - GameSetup.lowest) / GameSetup.wheelCount + 0.5F);
+  const float span = Stored(GameSetup.highest - GameSetup.lowest);
+  const float zoneWidth = std::floor(Stored(Stored(span / GameSetup.wheelCount) + 0.5F));
   float zoneLow = GameSetup.lowest;
   float zoneHigh = zoneWidth;
   const int zones = console::CheckedInt(GameSetup.wheelCount);
@@ -62,15 +64,16 @@ void AskKeyNumbers() {
     GameSetup.keyNumbers[static_cast<std::size_t>(zone)] = AskKeyNumber(zone, zoneLow, zoneHigh);
     Print(console::BlankToLineEnd());
     console::EndLine();
-    zoneLow += zoneWidth;
-    zoneHigh += zoneWidth;
+    zoneLow = Stored(zoneLow + zoneWidth);
+    zoneHigh = Stored(zoneHigh + zoneWidth);
   }
 }
 
 void ReportCombinations() {
-  const float numbers = GameSetup.highest - GameSetup.lowest + 1;
-  GameSetup.poolSize = GameSetup.allowRepeats != 0 ? numbers : numbers - GameSetup.wheelCount;
-  GameSetup.drawCount = GameSetup.pickCount - GameSetup.wheelCount;
+  const float numbers = game::NumbersToChooseFrom();
+  GameSetup.poolSize =
+      GameSetup.allowRepeats != 0 ? numbers : Stored(numbers - GameSetup.wheelCount);
+  GameSetup.drawCount = Stored(GameSetup.pickCount - GameSetup.wheelCount);
   odds::CountCombinations();
   odds::FormatCount();
   console::EndLine();
@@ -78,7 +81,7 @@ void ReportCombinations() {
       "There are " + console::RunState.combinationsText + " possible combinations with a" +
       console::NumberText(GameSetup.wheelCount) + "-spoke Wheel."));
   if (GameSetup.maxGames > GameSetup.combinations) {
-    GameSetup.maxGames = static_cast<float>(std::floor(GameSetup.combinations + 0.5));
+    GameSetup.maxGames = static_cast<float>(std::floor(Stored(GameSetup.combinations + 0.5)));
   }
 }
 
