@@ -40,6 +40,7 @@ int ArrangementFactor(float poolSize, int pass) {
 }  // namespace
 
 void CountCombinations() {
+  const game::DoubleSteps steps;
   auto& game = game::GameSetup;
   // Multisets of k out of n are as many as the sets of k out of n + k - 1.
   if (game.allowRepeats != 0) game.poolSize = Stored(Stored(game.poolSize + game.drawCount) - 1);
@@ -60,6 +61,7 @@ void CountArrangements() {
     StoreCount(std::pow(static_cast<double>(game.poolSize), static_cast<double>(game.drawCount)));
     return;
   }
+  const game::DoubleSteps steps;
   double count = static_cast<double>(game.poolSize);
   const int last = LastPass(game.drawCount);
   for (int i = 1; i <= last; ++i) count = Stored(count * ArrangementFactor(game.poolSize, i));

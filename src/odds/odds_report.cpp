@@ -38,6 +38,7 @@ std::string StoreOdds(float numbersDrawn, bool orderCounts) {
   // is just as impossible a game, so both are the division-by-zero failure
   // and never an infinite or undefined odds.
   if (game.combinations == 0) console::Raise(console::failure::kDivisionByZero);
+  const game::DoubleSteps steps;
   const double odds = game::Stored(poolCount / game::Stored(2 * game.combinations));
   if (!std::isfinite(odds)) console::Raise(console::failure::kOverflow);
   game.combinations = odds;
