@@ -76,7 +76,10 @@ void WinningFields::Add(std::uint64_t key) {
 // The slot that holds `key`, or the empty one where it would go.
 WinningFields::Slot& WinningFields::SlotOf(std::uint64_t key) {
   const std::size_t mask = table_.size() - 1;
-  for (std::size_t at = (key * 0x9E3779B97F4A7C15ULL) >> shift_;; at = (at + 1) & mask) {
+  // The hash's top bits, fewer than the table has slots: they fit a size_t
+  // of any width.
+  for (auto at = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> shift_);;
+       at = (at + 1) & mask) {
     Slot& slot = table_[at];
     if (slot.key == key || slot.key == 0) return slot;
   }

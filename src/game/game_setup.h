@@ -22,4 +22,7 @@ struct GameSetupRecord {
 
 extern GameSetupRecord GameSetup;
 
+// highest - lowest + 1, each step rounded to a float.
+float NumbersToChooseFrom();
+
 }  // namespace game

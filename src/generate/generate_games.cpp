@@ -7,6 +7,7 @@
 
 #include "console/console.h"
 #include "game/game_setup.h"
+#include "game/stored.h"
 #include "generate/number_field.h"
 #include "generate/random_source.h"
 #include "generate/reseed_watch.h"
@@ -18,6 +19,7 @@ namespace {
 
 using console::RunState;
 using game::GameSetup;
+using game::Stored;
 
 std::size_t Slot(int i) {
   return static_cast<std::size_t>(i);
@@ -49,8 +51,9 @@ void PlaceKeyNumbers() {
 
 // The number a draw of `r` gives.
 float NumberAt(double r) {
-  const double span = static_cast<double>(GameSetup.highest) - GameSetup.lowest;
-  return static_cast<float>(std::floor(r * span + 0.5 + GameSetup.lowest));
+  const double span = Stored(static_cast<double>(GameSetup.highest) - GameSetup.lowest);
+  const double point = Stored(Stored(Stored(r * span) + 0.5) + GameSetup.lowest);
+  return static_cast<float>(std::floor(point));
 }
 
 void DrawNumber() {

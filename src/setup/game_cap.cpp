@@ -5,14 +5,16 @@
 
 #include "console/console.h"
 #include "game/game_setup.h"
+#include "game/stored.h"
 #include "odds/combinations.h"
 
 namespace setup {
 
 using game::GameSetup;
+using game::Stored;
 
 void CapGamesAtTheCombinations() {
-  GameSetup.poolSize = GameSetup.highest - GameSetup.lowest + 1;
+  GameSetup.poolSize = game::NumbersToChooseFrom();
   GameSetup.drawCount = GameSetup.pickCount;
   odds::CountCombinations();
   GameSetup.maxGames = console::kMostGames;
@@ -22,13 +24,14 @@ void CapGamesAtTheCombinations() {
 }
 
 void CapGamesAtTheWheelsCombinations() {
-  const float numbers = GameSetup.highest - GameSetup.lowest + 1;
+  const float numbers = game::NumbersToChooseFrom();
   // With repeats a key number may be drawn again.
-  GameSetup.poolSize = GameSetup.allowRepeats != 0 ? numbers : numbers - GameSetup.wheelCount;
-  GameSetup.drawCount = GameSetup.pickCount - GameSetup.wheelCount;
+  GameSetup.poolSize =
+      GameSetup.allowRepeats != 0 ? numbers : Stored(numbers - GameSetup.wheelCount);
+  GameSetup.drawCount = Stored(GameSetup.pickCount - GameSetup.wheelCount);
   odds::CountCombinations();
   if (GameSetup.maxGames > GameSetup.combinations) {
-    GameSetup.maxGames = static_cast<float>(std::floor(GameSetup.combinations + 0.5));
+    GameSetup.maxGames = static_cast<float>(std::floor(Stored(GameSetup.combinations + 0.5)));
   }
 }
 

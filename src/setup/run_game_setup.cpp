@@ -46,7 +46,7 @@ void AskLowest() {
 void AskPickCount() {
   for (;;) {
     Print("Pick how many out of");
-    PrintNumber(GameSetup.highest - GameSetup.lowest + 1);
+    PrintNumber(game::NumbersToChooseFrom());
     Print("[1-10]");
     const float pickCount = ReadNumber("", EntryForm::staying);
     if (PickCountAllowed(pickCount)) {

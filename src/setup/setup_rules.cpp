@@ -7,11 +7,13 @@
 
 #include "console/console.h"
 #include "game/game_setup.h"
+#include "game/stored.h"
 #include "setup/game_field.h"
 
 namespace setup {
 
 using game::GameSetup;
+using game::Stored;
 
 bool PickCountAllowed(float pickCount) {
   return pickCount >= 1 && pickCount <= console::kMostPicks;
@@ -23,15 +25,15 @@ bool WheelCountAllowed(float wheelCount) {
 
 std::vector<Zone> WheelZones() {
   if (GameSetup.wheelCount == 0) console::Raise(console::failure::kDivisionByZero);
-  const float width =
-      std::floor((GameSetup.highest - GameSetup.lowest) / GameSetup.wheelCount + 0.5F);
+  const float span = Stored(GameSetup.highest - GameSetup.lowest);
+  const float width = std::floor(Stored(Stored(span / GameSetup.wheelCount) + 0.5F));
   // The first zone ends at the width itself, whatever the lowest number.
   Zone zone{GameSetup.lowest, width};
   std::vector<Zone> zones;
   for (int z = 1; z <= console::CheckedInt(GameSetup.wheelCount); ++z) {
     zones.push_back(zone);
-    zone.low += width;
-    zone.high += width;
+    zone.low = Stored(zone.low + width);
+    zone.high = Stored(zone.high + width);
   }
   return zones;
 }

@@ -17,6 +17,7 @@ namespace {
 using console::Print;
 using console::PrintNumber;
 using game::GameSetup;
+using game::Stored;
 
 void AskWheelCount() {
   for (;;) {

@@ -274,7 +274,8 @@ TEST_F(Journey, ASavedFileIsCheckedTypedAndAgainWithF10) {
     typed += number + "\r";
     typedKeys.insert(typedKeys.end(), {number, Enter});
   }
-  typedKeys.push_back(Enter);
+  // Built in place: g++ 12 for i386 takes a moved-in key for an unset string.
+  typedKeys.emplace_back(Enter);
   std::string numbersLine = "The winning numbers are";
   for (const std::string& number : winning) numbersLine += " " + number;
   const std::string checking = "Checking for winners in TIRVO.DTA";
@@ -313,9 +314,9 @@ TEST_F(Journey, ASavedFileIsCheckedTypedAndAgainWithF10) {
   Keys finish;
   if (!unfinished.empty()) {
     entered.push_back(unfinished);
-    finish.push_back(Enter);
+    finish.emplace_back(Enter);
   }
-  if (!listEnded) finish.push_back(Enter);
+  if (!listEnded) finish.emplace_back(Enter);
   std::string secondLine = "The winning numbers are";
   for (const std::string& number : entered) secondLine += " " + number;
   session.Press({"x"});
