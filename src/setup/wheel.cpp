@@ -17,7 +17,6 @@ namespace {
 using console::Print;
 using console::PrintNumber;
 using game::GameSetup;
-using game::Stored;
 
 void AskWheelCount() {
   for (;;) {
