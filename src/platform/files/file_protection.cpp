@@ -71,7 +71,7 @@ bool Carry(int from, int to, const char* name) {
 
 }  // namespace
 
-bool CarryProtection(int from, int to) {
+bool CarryProtection(int from, int to, std::string_view own) {
   std::vector<char> names;
   if (!ListNames(from, names)) return false;
   bool hadAcl = false;
@@ -80,6 +80,7 @@ bool CarryProtection(int from, int to) {
     const std::string_view view(name);
     at += view.size() + 1;
     hadAcl = hadAcl || view == kAccessAcl;
+    if (view == own) continue;
     const Need need = NeedOf(view);
     if (need == Need::ignored) continue;
     if (!Carry(from, to, name) && need == Need::required) return false;

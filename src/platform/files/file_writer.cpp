@@ -330,10 +330,13 @@ int FileWriter::CreateNamed() {
 }
 
 // The new file gets the old one's owner, group, ACL and attributes, or the
-// old one is written in place: a replacement never protects less.
+// old one is written in place: a replacement never protects less. Not the
+// mark: a save killed after its rename leaves its own on the old file, and
+// copied, it would name another file than the new one, which a kill would
+// then leave where no sweep takes it.
 bool FileWriter::KeepsOldProtection(const struct stat& old) {
   return Calls().fchown(new_.Get(), old.st_uid, old.st_gid) == 0 &&
-         CarryProtection(old_.Get(), new_.Get());
+         CarryProtection(old_.Get(), new_.Get(), kMarkName);
 }
 
 FailureCode FileWriter::Write(std::string_view bytes) {

@@ -443,6 +443,48 @@ TEST_F(FileWriterTest, ACompleteFileNamedLikeATemporaryOutlivesTheSweep) {
   }
 }
 
+// The mark a save killed after its rename leaves on the file names that
+// save's new file. The next save over the file carries the file's attributes
+// to its own new file; if the mark came along, a kill of that save would
+// leave a new file marked under another name, which no sweep takes.
+TEST_F(FileWriterTest, ASaveOverAFileStillMarkedLeavesOnlyLeftoversTheSweepTakes) {
+  Store("probe", "");
+  if (::setxattr(PathOf("probe").c_str(), "user.probe", "1", 1, 0) != 0) {
+    GTEST_SKIP() << "no user extended attributes here: " << std::strerror(errno);
+  }
+  fs::remove(PathOf("probe"));
+  const std::string path = PathOf("games.dta");
+  for (bool unnamed : {true, false}) {
+    SCOPED_TRACE(unnamed ? "unnamed new files" : "named new files");
+    fs::remove_all(directory_);
+    fs::create_directory(directory_);
+    Store("games.dta", kOld);
+    const auto install = [unnamed] {
+      if (!unnamed) TheSystemCalls().openat = OpenatWithoutUnnamedFiles;
+    };
+    ASSERT_EQ(InChild([&] {
+                install();
+                TheSystemCalls().renameat = RenameThenKilled;
+                return Save(path, kNew).code + 1;
+              }),
+              0);
+    ASSERT_GT(::getxattr(path.c_str(), "user.tirvo.unfinished-save", nullptr, 0), 0)
+        << "the killed save left no mark on the file";
+    // Killed where its new file has a name and all its bytes.
+    ASSERT_EQ(InChild([&] {
+                install();
+                TheSystemCalls().renameat = RenameKillingTheSave;
+                return Save(path, kOld).code + 1;
+              }),
+              0);
+    ASSERT_EQ(Entries().size(), 2u) << testing::PrintToString(Entries());
+    EXPECT_EQ(Save(path, kOld).code, 0);
+    EXPECT_EQ(Entries(), std::set<std::string>{"games.dta"});
+    EXPECT_EQ(Load("games.dta"), kOld);
+    EXPECT_LT(::getxattr(path.c_str(), "user.tirvo.unfinished-save", nullptr, 0), 0);
+  }
+}
+
 // ------------------------------------------------------------ a write in place killed at any step
 
 // Saved files as the program writes them: a heading, then one quoted game
