@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "e2e/screen_checks.h"
+#include "e2e/signal_name.h"
 #include "e2e/tmux_session.h"
 
 namespace e2e {
@@ -202,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal,
                                           testing::Values(SIGTERM, SIGHUP, SIGQUIT)),
                          [](const testing::TestParamInfo<std::tuple<Moment, int>>& param) {
                            return std::string(std::get<0>(param.param).name) + "_" +
-                                  sigabbrev_np(std::get<1>(param.param));
+                                  SignalName(std::get<1>(param.param));
                          });
 
 // SIGINT from outside is the break key: the dialogue is abandoned for the

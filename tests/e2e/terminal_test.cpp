@@ -10,6 +10,7 @@
 
 #include "e2e/command.h"
 #include "e2e/screen_checks.h"
+#include "e2e/signal_name.h"
 #include "e2e/tmux_session.h"
 
 namespace e2e {
@@ -203,7 +204,7 @@ TEST_P(TirvoEndedBySignal, RestoresTheTerminalAndDiesOfTheSignal) {
 INSTANTIATE_TEST_SUITE_P(Signals, TirvoEndedBySignal,
                          testing::Values(SIGTERM, SIGHUP, SIGQUIT, SIGSEGV),
                          [](const testing::TestParamInfo<int>& param) {
-                           return std::string(sigabbrev_np(param.param));
+                           return SignalName(param.param);
                          });
 
 TEST(TirvoWithoutATerminal, SaysSoOnStandardErrorAndFails) {
