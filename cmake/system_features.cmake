@@ -24,3 +24,13 @@ function(tirvo_use_system_features target)
     endif()
   endforeach()
 endfunction()
+
+# forkpty, for the tests and the benchmarks: in libutil before glibc 2.34.
+set(CMAKE_REQUIRED_QUIET ON)
+check_cxx_symbol_exists(forkpty "pty.h" TIRVO_FORKPTY_IN_LIBC)
+unset(CMAKE_REQUIRED_QUIET)
+if(TIRVO_FORKPTY_IN_LIBC)
+  set(TIRVO_PTY_LIBRARIES "")
+else()
+  set(TIRVO_PTY_LIBRARIES util)
+endif()

@@ -7,11 +7,17 @@
 // signals the tests send: sigabbrev_np is too new for some C libraries.
 inline std::string SignalName(int signal) {
   switch (signal) {
-    case SIGTERM: return "TERM";
-    case SIGHUP: return "HUP";
-    case SIGQUIT: return "QUIT";
-    case SIGSEGV: return "SEGV";
-    case SIGINT: return "INT";
-    default: return "SIG" + std::to_string(signal);
+    case SIGTERM:
+      return "TERM";
+    case SIGHUP:
+      return "HUP";
+    case SIGQUIT:
+      return "QUIT";
+    case SIGSEGV:
+      return "SEGV";
+    case SIGINT:
+      return "INT";
+    default:
+      return "SIG" + std::to_string(signal);
   }
 }

@@ -23,7 +23,9 @@ namespace platform {
 namespace {
 
 #if TIRVO_HAVE_PIDFD_OPEN
-int OpenPidfd(pid_t pid, unsigned int flags) { return ::pidfd_open(pid, flags); }
+int OpenPidfd(pid_t pid, unsigned int flags) {
+  return ::pidfd_open(pid, flags);
+}
 #else
 // A C library older than the wrapper: the system call itself, or ENOSYS where
 // even its number is unknown, as from a kernel without it.

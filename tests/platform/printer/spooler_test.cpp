@@ -569,9 +569,10 @@ TEST_F(SpoolerTest, PrintsWhereTheKernelAnswersPidfdOpenWithEnosys) {
   const fs::path trace = dir_ / "pidfd.trace";
   const fs::path output = dir_ / "tests.log";
   // LeakSanitizer cannot work under a tracer; the tests themselves can.
+  // strace names the errno in the words of the C locale.
   const int status =
-      run({"strace", "-f", "-qq", "-e", "signal=none", "-e", "trace=pidfd_open", "-e",
-           "inject=pidfd_open:error=ENOSYS", "-E", "ASAN_OPTIONS=detect_leaks=0", "-o",
+      run({"env", "LC_ALL=C", "strace", "-f", "-qq", "-e", "signal=none", "-e", "trace=pidfd_open",
+           "-e", "inject=pidfd_open:error=ENOSYS", "-E", "ASAN_OPTIONS=detect_leaks=0", "-o",
            trace.string(), fs::read_symlink("/proc/self/exe").string(),
            "--gtest_filter=SpoolerTest.ErrorsWritten*:Lp/SpoolerRefusal.*:SpoolerOnAPc.*"},
           output);
