@@ -144,6 +144,7 @@ enum class SavedFile { earlier, new100Games };
 class Fault : public testing::Test {
  protected:
   void SetUp() override {
+    TIRVO_SKIP_WITHOUT_TMUX();
     std::ofstream(session.Directory() + "/" + kSavedFile, std::ios::binary) << kEarlierSave;
     session.StartTirvo();
     ASSERT_TRUE(session.WaitForText(kMainMenu)) << Dump(session.Screen());
@@ -341,6 +342,8 @@ void WriteLongSavedFile(const std::string& path, int games) {
 // Started outside the fixture, under limits or in a session of its own.
 class Limited : public testing::Test {
  protected:
+  void SetUp() override { TIRVO_SKIP_WITHOUT_TMUX(); }
+
   TmuxSession session;
 };
 

@@ -47,6 +47,7 @@ bool HasRowWith(const Rows& rows, const std::string& text) {
 // same: through ncurses where terminfo names them (xterm-256color's corners
 // and Enter, its "+"), through the sequence reader elsewhere.
 TEST(TerminalInput, TheKeypadInEitherModeIsTheMainKeyboard) {
+  TIRVO_SKIP_WITHOUT_TMUX();
   for (const char* term : {"tmux-256color", "screen", "xterm-256color"}) {
     SCOPED_TRACE(std::string("TERM=") + term);
     TmuxSession session;
@@ -79,6 +80,7 @@ TEST(TerminalInput, TheKeypadInEitherModeIsTheMainKeyboard) {
 // F1, rxvt's F1, F13, Shift+Up and Ctrl+Up, focus in and out are dropped
 // whole; rxvt's Home is Home.
 TEST(TerminalInput, OtherTerminalsSequencesAreTheirKeysOrNothing) {
+  TIRVO_SKIP_WITHOUT_TMUX();
   TmuxSession session;
   session.StartTirvo({"TERM=tmux-256color"});
   ASSERT_TRUE(session.WaitForText(kMenu)) << Dump(session.Screen());
@@ -97,6 +99,7 @@ TEST(TerminalInput, OtherTerminalsSequencesAreTheirKeysOrNothing) {
 // and SGR ones, which xterm-256color's does. Mouse reporting another program
 // left on is off.
 TEST(TerminalInput, AClickReportAtTheMenuIsDroppedWhole) {
+  TIRVO_SKIP_WITHOUT_TMUX();
   for (const char* term : {"tmux-256color", "xterm-256color"}) {
     SCOPED_TRACE(std::string("TERM=") + term);
     TmuxSession session;
@@ -119,6 +122,7 @@ class APaste : public testing::Test {
  protected:
   // Ten games of 6 of 49 on the screen, and the results menu.
   void SetUp() override {
+    TIRVO_SKIP_WITHOUT_TMUX();
     session.StartTirvo();
     ASSERT_TRUE(session.WaitForText(kMenu)) << Dump(session.Screen());
     for (const auto& [keys, shown] : std::vector<std::pair<Keys, std::string>>{
@@ -166,6 +170,7 @@ TEST_F(APaste, AtTheFileNamePromptIsTypedWithBlanksForTabsAndLineEnds) {
 // a paste as typed keys, as it does to any program that has not asked for
 // the brackets.
 TEST(TerminalInput, BracketedPasteLeftOnIsTurnedOff) {
+  TIRVO_SKIP_WITHOUT_TMUX();
   TmuxSession session;
   session.StartTirvoWith("printf \"\\033[?2004h\"");
   ASSERT_TRUE(session.WaitForText(kMenu)) << Dump(session.Screen());

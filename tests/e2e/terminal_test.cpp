@@ -21,6 +21,7 @@ const std::string kGoodbye = "Goodbye and Good luck! Returning to system.";
 class Tirvo : public testing::Test {
  protected:
   void SetUp() override {
+    TIRVO_SKIP_WITHOUT_TMUX();
     session.StartTirvo();
     ASSERT_TRUE(session.WaitForText("<E>xit to DOS")) << Dump(session.Screen());
   }
@@ -58,6 +59,7 @@ TEST_F(Tirvo, ExitLeavesTheGoodbyeInTheShellWithStatus0) {
 // Where the terminal has no alternate screen, as GNU screen by default, the
 // farewell comes on a cleared screen, not under the last menu.
 TEST(TirvoWithoutAnAlternateScreen, LeavesTheFarewellOnAClearedScreen) {
+  TIRVO_SKIP_WITHOUT_TMUX();
   TmuxSession session;
   session.SetOption("alternate-screen", "off");
   session.StartTirvo();
@@ -105,6 +107,7 @@ TEST_F(Tirvo, BytesThatMakeNoKeyAreDroppedAndTheProgramGoesOn) {
 // A locale whose numbers have a decimal comma does not change how numbers
 // are typed or shown: 12.5 is twelve and a half, and shown with its point.
 TEST(TirvoInACommaLocale, ReadsNumbersWithADecimalPoint) {
+  TIRVO_SKIP_WITHOUT_TMUX();
   TmuxSession session;
   const std::string locales = session.Directory() + "/locales";
   std::filesystem::create_directory(locales);
@@ -120,6 +123,7 @@ TEST(TirvoInACommaLocale, ReadsNumbersWithADecimalPoint) {
 }
 
 TEST(TirvoOnADumbTerminal, SaysSoAndFails) {
+  TIRVO_SKIP_WITHOUT_TMUX();
   TmuxSession session;
   session.StartTirvo({"TERM=dumb"});
   EXPECT_EQ(session.WaitForExitStatus(), 2);

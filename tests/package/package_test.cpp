@@ -94,6 +94,7 @@ TEST_F(Package, DeclaresItsDependenciesHoldsItsFilesAndItsTirvoRuns) {
   RunOrFail({"dpkg-deb", "-x", package.string(), TIRVO_UNPACKED});
   ASSERT_TRUE(fs::exists(TIRVO_BINARY));
 
+  TIRVO_SKIP_WITHOUT_TMUX();
   e2e::TmuxSession session;
   session.StartTirvo();
   ASSERT_TRUE(session.WaitForText("<E>xit to DOS"));
