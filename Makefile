@@ -36,7 +36,7 @@ compile = cmake --build build/$(1) -j $(JOBS) $(if $(2),--target $(2))
 ctest_in = cd build/$(1) && ctest --output-on-failure -j $(TEST_JOBS)
 needs = tools/needs install
 
-.PHONY: run test test-asan test-tsan test-clang coverage check-format tidy bench install package dist build clean
+.PHONY: run test test-releases test-asan test-tsan test-clang coverage check-format tidy bench install package dist build clean
 
 build:
 	@$(needs) play test
@@ -52,6 +52,14 @@ run:
 
 test: build
 	$(call ctest_in,default)
+
+# The README's two commands on fresh chroots of other Debian releases and
+# architectures (.ci/release-chroot; root, and debootstrap, which it installs).
+RELEASES ?= bullseye trixie sid trixie/i386
+test-releases:
+	@status=0; for release in $(RELEASES); do \
+	  .ci/release-chroot $$(echo $$release | tr / ' ') || status=1; \
+	done; exit $$status
 
 test-asan:
 	@$(needs) play test

@@ -113,7 +113,8 @@ TEST(TirvoInACommaLocale, ReadsNumbersWithADecimalPoint) {
   std::filesystem::create_directory(locales);
   const CommandResult made =
       RunCommand({"localedef", "-i", "de_DE", "-f", "UTF-8", locales + "/de_DE.UTF-8"});
-  if (made.waitStatus != 0) GTEST_SKIP() << "no German locale can be made here: " << made.errors;
+  if (made.waitStatus != 0)
+    GTEST_SKIP() << "no German locale can be made here (Debian package locales): " << made.errors;
   session.StartTirvo({"LOCPATH=" + locales, "LC_ALL=de_DE.UTF-8"});
   ASSERT_TRUE(session.WaitForText("<E>xit to DOS")) << Dump(session.Screen());
   session.SendKeys({"g", "1", "2", ".", "5", "Enter"});
