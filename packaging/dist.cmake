@@ -22,7 +22,8 @@ execute_process(
   OUTPUT_VARIABLE answer OUTPUT_STRIP_TRAILING_WHITESPACE
   ERROR_VARIABLE refusal
   RESULT_VARIABLE failed)
-file(REAL_PATH ${TIRVO_SOURCE_DIR} source)
+# get_filename_component: file(REAL_PATH) is newer than cmake 3.18.
+get_filename_component(source ${TIRVO_SOURCE_DIR} REALPATH)
 set(top "")
 if(NOT failed)
   string(REPLACE "\n" ";" answer "${answer}")
