@@ -166,6 +166,11 @@ class SpoolerTest : public ::testing::Test {
 
   std::string Recorded(const std::string& name) const { return ReadFileBytes(dir_ / name); }
   pid_t RecordedPid(const std::string& name) const { return std::stoi(Recorded(name)); }
+  // The shell makes the file before it writes the line: the line's end says it is there.
+  bool PidRecorded() const {
+    const std::string pid = fs::exists(dir_ / "pid") ? Recorded("pid") : "";
+    return !pid.empty() && pid.back() == '\n';
+  }
 
   fs::path dir_;
   std::optional<std::string> savedPath_;
@@ -405,7 +410,7 @@ wait
   fs::permissions(dir_ / "lp", fs::perms::owner_all);
   auto job = StartSpoolerJob();
   job->Write("x\r\n");
-  ASSERT_TRUE(Eventually([&] { return fs::exists(dir_ / "pid"); }));
+  ASSERT_TRUE(Eventually([&] { return PidRecorded(); }));
   const long long before = host_.SteadyMilliseconds();
   const std::optional<Failure> failure = RaisedBy([&] { job->Finish(); });
   ASSERT_TRUE(failure.has_value());
@@ -422,7 +427,7 @@ TEST_F(SpoolerOnAPc, ALpThatTakesNoPartOfTheListingIsEndedAtTheLimit) {
   WriteLp(R"(echo $$ >"$d/pid"
 exec sleep 600)");
   auto job = StartSpoolerJob();
-  ASSERT_TRUE(Eventually([&] { return fs::exists(dir_ / "pid"); }));
+  ASSERT_TRUE(Eventually([&] { return PidRecorded(); }));
   const long long before = host_.SteadyMilliseconds();
   // Far more than the pipe holds: the listing goes on without lp.
   EXPECT_EQ(FailureOf([&] { job->Write(std::string(500'000, 'x')); }), 0);
