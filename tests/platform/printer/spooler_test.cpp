@@ -522,8 +522,10 @@ TEST_P(SpoolerWithoutPidfd, CtrlCLeavesLpToFinishAndTheNextJobReapsIt) {
   testing_support::ScriptedHost host{fs::temp_directory_path()};
   Pc pc{host};
   PcInUse inUse{pc};
+  // lp finishes only once the break has been taken, however fast it reads.
   WriteLp(R"(echo $$ >"$d/pid"
 cat >"$d/input"
+while [ ! -e "$d/go" ]; do sleep 0.01; done
 exit 0)");
   {
     auto job = StartSpoolerJob();
@@ -532,6 +534,7 @@ exit 0)");
     EXPECT_THROW(job->Finish(), BreakSignal);
     EXPECT_TRUE(job->HandedOver());
   }
+  std::ofstream(dir_ / "go").flush();
   ASSERT_TRUE(Eventually([&] { return Recorded("input") == "x\r\n"; }));
   const pid_t first = RecordedPid("pid");
   ASSERT_TRUE(Eventually([&] { return HasEnded(first); }));
