@@ -106,7 +106,9 @@ void PlainLoopLargeFile(benchmark::State& state) {
   const std::vector<std::string> winning = TwentyWinningNumbers();
   for (auto _ : state) {
     const PlainCounts counts = CountMatches(path.c_str(), winning, false);
-    benchmark::DoNotOptimize(counts.matches);
+    // A copy: DoNotOptimize of a constant is deprecated in newer releases.
+    auto matches = counts.matches;
+    benchmark::DoNotOptimize(matches);
     if (counts.games != kLarge) {
       state.SkipWithError("the plain loop did not read every game");
       break;

@@ -116,6 +116,7 @@ bool Shows(const Rows& screen, const std::string& text) {
 class HostileBytes : public testing::Test {
  protected:
   void SetUp() override {
+    TIRVO_SKIP_WITHOUT_TMUX();
     WriteSavedFile(session, "plain.dta", kPlainGames);
     WriteSavedFile(session, "hostile.dta", kHostileGames);
     session.Resize(kColumns, kRows);

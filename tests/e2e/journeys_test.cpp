@@ -104,6 +104,8 @@ std::vector<std::string> CrLfLines(const std::string& bytes) {
 
 class Journey : public testing::Test {
  protected:
+  void SetUp() override { TIRVO_SKIP_WITHOUT_TMUX(); }
+
   // `environment` is Tirvo's own, for the printer's PATH.
   void Start(const std::vector<std::string>& environment = {}) {
     session.StartTirvo(environment);

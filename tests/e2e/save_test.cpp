@@ -49,6 +49,7 @@ void GoToTheSaveName(TmuxSession& session) {
 }
 
 TEST(Save, WaitsForAnotherProcessThatHoldsTheFileAndSaysSoAfterASecond) {
+  TIRVO_SKIP_WITHOUT_TMUX();
   TmuxSession session;
   const std::string path = session.Directory() + "/" + kSavedFile;
   std::ofstream(path, std::ios::binary) << kEarlierSave;
@@ -83,6 +84,7 @@ TEST(Save, WaitsForAnotherProcessThatHoldsTheFileAndSaysSoAfterASecond) {
 // A file no one may write: root is told it is write-protected, a plain user
 // that permission is denied, and the file stays as it was.
 TEST(Save, AWriteProtectedFileIsRefusedToRootAndToAPlainUser) {
+  TIRVO_SKIP_WITHOUT_TMUX();
   struct Case {
     const char* launcher;
     std::string message;

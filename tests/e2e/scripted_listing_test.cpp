@@ -154,18 +154,21 @@ TEST_F(ScriptedListing, WhatCannotBeListedIsOneLineWithStatus1) {
             "tirvo: " + PathOf("unfinished.dta") + " was not saved completely\n");
 }
 
-// A full disk or a reader that went away is no success. The listing of ten
+// A full disk or a reader that went away is no success (the system's words
+// for them in the C locale). The listing of ten
 // thousand games fills the pipe before `true` could read it, so the write
 // meets the closed pipe however the two processes run.
 TEST_F(ScriptedListing, AStandardOutputThatTakesNothingIsStatus1WithAMessage) {
   WriteGames("thousand.dta", 10'000);
   const std::string tirvo = std::string(TIRVO_BINARY) + " --view=\"$1\"";
   const CommandResult full =
-      RunCommand({"bash", "-c", tirvo + " >/dev/full; echo $?", "view", PathOf("games.dta")});
+      RunCommand({"bash", "-c", tirvo + " >/dev/full; echo $?", "view", PathOf("games.dta")},
+                 {"LC_ALL=C.UTF-8"});
   EXPECT_EQ(full.output, "1\n");
   EXPECT_EQ(full.errors, "tirvo: cannot write to standard output: No space left on device\n");
   const CommandResult closed = RunCommand(
-      {"bash", "-c", tirvo + " | true; echo ${PIPESTATUS[0]}", "view", PathOf("thousand.dta")});
+      {"bash", "-c", tirvo + " | true; echo ${PIPESTATUS[0]}", "view", PathOf("thousand.dta")},
+      {"LC_ALL=C.UTF-8"});
   EXPECT_EQ(closed.output, "1\n");
   EXPECT_EQ(closed.errors, "tirvo: cannot write to standard output: Broken pipe\n");
 }

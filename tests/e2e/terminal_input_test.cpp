@@ -71,6 +71,7 @@ bool HasRowWith(const Rows& rows, const std::string& text) {
 // same: through ncurses where terminfo names them (xterm-256color's corners
 // and Enter, its "+"), through the sequence reader elsewhere.
 TEST(TerminalInput, TheKeypadInEitherModeIsTheMainKeyboard) {
+  TIRVO_SKIP_WITHOUT_TMUX();
   for (const char* term : {"tmux-256color", "screen", "xterm-256color"}) {
     SCOPED_TRACE(std::string("TERM=") + term);
     TmuxSession session;
@@ -103,6 +104,7 @@ TEST(TerminalInput, TheKeypadInEitherModeIsTheMainKeyboard) {
 // F1, rxvt's F1, F13, Shift+Up and Ctrl+Up, focus in and out are dropped
 // whole; rxvt's Home is Home.
 TEST(TerminalInput, OtherTerminalsSequencesAreTheirKeysOrNothing) {
+  TIRVO_SKIP_WITHOUT_TMUX();
   TmuxSession session;
   session.StartTirvo({"TERM=tmux-256color"});
   ASSERT_TRUE(session.WaitForText(kMenu)) << Dump(session.Screen());
@@ -121,6 +123,7 @@ TEST(TerminalInput, OtherTerminalsSequencesAreTheirKeysOrNothing) {
 // and SGR ones, which xterm-256color's does. Mouse reporting another program
 // left on is off.
 TEST(TerminalInput, AClickReportAtTheMenuIsDroppedWhole) {
+  TIRVO_SKIP_WITHOUT_TMUX();
   for (const char* term : {"tmux-256color", "xterm-256color"}) {
     SCOPED_TRACE(std::string("TERM=") + term);
     TmuxSession session;
@@ -163,6 +166,7 @@ class TenUnsavedGames : public testing::Test {
  protected:
   // Ten games of 6 of 49 on the screen, and the results menu.
   void SetUp() override {
+    TIRVO_SKIP_WITHOUT_TMUX();
     session.StartTirvo();
     ASSERT_TRUE(session.WaitForText(kMenu)) << Dump(session.Screen());
     for (const auto& [keys, shown] : std::vector<std::pair<Keys, std::string>>{
@@ -234,6 +238,7 @@ TEST_F(TenUnsavedGames, APasteAtTheFileNamePromptIsTypedWithBlanksForTabsAndLine
 // a paste as typed keys, as it does to any program that has not asked for
 // the brackets.
 TEST(TerminalInput, BracketedPasteLeftOnIsTurnedOff) {
+  TIRVO_SKIP_WITHOUT_TMUX();
   TmuxSession session;
   session.StartTirvoWith("printf \"\\033[?2004h\"");
   ASSERT_TRUE(session.WaitForText(kMenu)) << Dump(session.Screen());

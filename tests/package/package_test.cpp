@@ -117,6 +117,7 @@ TEST_F(Package, DeclaresItsDependenciesHoldsItsFilesAndItsTirvoRuns) {
   EXPECT_NE(std::find(copyright.begin(), copyright.end(), ".IR /usr/share/doc/tirvo/copyright ."),
             copyright.end());
 
+  TIRVO_SKIP_WITHOUT_TMUX();
   e2e::TmuxSession session;
   session.StartTirvo();
   ASSERT_TRUE(session.WaitForText("<E>xit to DOS"));
@@ -230,34 +231,73 @@ std::string NewestGlibcVersion(const std::string& dynamicSymbols) {
   return newest;
 }
 
-// The dependencies named by hand, for a builder without dpkg-shlibdeps:
-// glibc as new as the newest symbol version the binary asks for, and no
-// entry older than dpkg-shlibdeps finds for this build.
-TEST_F(Package, TheDependenciesNamedByHandAreThoseItsBinaryNeeds) {
+// The libraries the binary loads, by the names its dynamic section gives.
+std::vector<std::string> NeededLibraries(const std::string& headers) {
+  std::vector<std::string> needed;
+  for (const std::string& line : Lines(headers)) {
+    std::istringstream words(line);
+    std::string tag;
+    std::string library;
+    if (words >> tag >> library && tag == "NEEDED") needed.push_back(library);
+  }
+  return needed;
+}
+
+// The packages that hold `library` on this system, as dpkg -S names them.
+std::vector<std::string> PackagesHolding(const std::string& library) {
+  std::vector<std::string> packages;
+  const e2e::CommandResult found = e2e::RunCommand({"dpkg", "-S", "*/" + library});
+  for (const std::string& line : Lines(found.output)) {
+    const std::string names = line.substr(0, line.find(": "));
+    std::istringstream each(names);
+    for (std::string name; std::getline(each, name, ',');) {
+      name = e2e::Trimmed(name);
+      packages.push_back(name.substr(0, name.find(':')));
+    }
+  }
+  return packages;
+}
+
+// Whatever C library and C++ runtime made the binary, and whether
+// dpkg-shlibdeps or the list named by hand gave the Depends: each library it
+// loads is held by a package the Depends name, and the C library is as new
+// as the newest symbol version the binary asks for.
+TEST_F(Package, ItsDependsAreWhatItsBinaryNeeds) {
   if (TIRVO_SANITIZED)
     GTEST_SKIP() << "a sanitizer build's runtimes are no dependency of a release";
   if (!OnPath("objdump")) GTEST_SKIP() << "objdump is not installed (apt-get install binutils)";
-  const std::string byHand = TIRVO_DEPENDS_BY_HAND;
-  const std::string glibc = NewestGlibcVersion(RunOrFail({"objdump", "-T", TIRVO_PROGRAM}));
-  ASSERT_FALSE(glibc.empty());
-  EXPECT_NE(byHand.find("libc6 (>= " + glibc + ")"), std::string::npos)
-      << TIRVO_PROGRAM << " asks for GLIBC_" << glibc << "; named by hand: " << byHand;
-
   const fs::path package = BuildPackage();
   ASSERT_FALSE(package.empty());
-  const auto handEntries = Dependencies(byHand);
-  const std::string found = RunOrFail({"dpkg-deb", "-f", package.string(), "Depends"});
-  for (const auto& [name, version] : Dependencies(e2e::Trimmed(found))) {
-    SCOPED_TRACE(name + " " + version);
-    const std::string named = name;  // a binding cannot be captured with clang 14
-    const auto byHandEntry = std::find_if(handEntries.begin(), handEntries.end(),
-                                          [&](const auto& entry) { return entry.first == named; });
-    ASSERT_NE(byHandEntry, handEntries.end()) << "not named by hand: " << byHand;
-    if (version.empty()) continue;
-    EXPECT_TRUE(release::Succeeded(
-        e2e::RunCommand({"dpkg", "--compare-versions", byHandEntry->second, "ge", version})))
-        << "named by hand: " << name << " (>= " << byHandEntry->second << ")";
+  const auto depends =
+      Dependencies(e2e::Trimmed(RunOrFail({"dpkg-deb", "-f", package.string(), "Depends"})));
+  const auto named = [&](const std::string& name) {
+    return std::find_if(depends.begin(), depends.end(),
+                        [&](const auto& entry) { return entry.first == name; });
+  };
+
+  const std::vector<std::string> needed =
+      NeededLibraries(RunOrFail({"objdump", "-p", TIRVO_PROGRAM}));
+  ASSERT_FALSE(needed.empty());
+  for (const std::string& library : needed) {
+    SCOPED_TRACE(library);
+    const std::vector<std::string> holders = PackagesHolding(library);
+    ASSERT_FALSE(holders.empty()) << "no package holds it";
+    EXPECT_TRUE(
+        std::any_of(holders.begin(), holders.end(),
+                    [&](const std::string& holder) { return named(holder) != depends.end(); }))
+        << "held by " << holders.front() << ", which the Depends do not name";
   }
+
+  const std::string glibc = NewestGlibcVersion(RunOrFail({"objdump", "-T", TIRVO_PROGRAM}));
+  ASSERT_FALSE(glibc.empty());
+  const auto libc = std::find_if(depends.begin(), depends.end(), [](const auto& entry) {
+    return entry.first.rfind("libc6", 0) == 0;
+  });
+  ASSERT_NE(libc, depends.end());
+  EXPECT_TRUE(release::Succeeded(
+      e2e::RunCommand({"dpkg", "--compare-versions", libc->second, "ge", glibc})))
+      << TIRVO_PROGRAM << " asks for GLIBC_" << glibc << "; the Depends say " << libc->first
+      << " (>= " << libc->second << ")";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -101,7 +102,10 @@ TEST_F(SourceRelease, APlainConfigureOfItBuildsATirvoThatLoadsTheSystemsCxxRunti
       << "the tarball holds the commit at HEAD: a new version is committed before it is tested";
   if (!OnPath("objdump")) GTEST_SKIP() << "objdump is not installed (apt-get install binutils)";
   const std::string headers = RunOrFail({"objdump", "-p", program});
-  EXPECT_NE(headers.find("NEEDED               libstdc++.so.6\n"), std::string::npos) << headers;
+  // libstdc++ or, where the compiler links it, libc++.
+  EXPECT_TRUE(headers.find("NEEDED               libstdc++.so.6\n") != std::string::npos ||
+              headers.find("NEEDED               libc++.so.1\n") != std::string::npos)
+      << headers;
 }
 
 // A release is the commit of the tag v + version: `make dist` of any other
@@ -197,6 +201,18 @@ TEST_F(SourceRelease, MakePackageGivesTheSameBytesInAnotherFolderAndUnderAnother
   EXPECT_EQ(RunOrFail({"lintian", "-I", "--fail-on", "error,warning,info", first.string()}), "");
 }
 
+// Whether this cmake is 3.25 or newer, as "cmake version 3.25.1" says.
+bool CmakeReadsThePresets() {
+  std::istringstream version(RunOrFail({TIRVO_CMAKE, "--version"}));
+  std::string cmake;
+  std::string word;
+  int major = 0;
+  int minor = 0;
+  char dot = 0;
+  version >> cmake >> word >> major >> dot >> minor;
+  return major > 3 || (major == 3 && minor >= 25);
+}
+
 // The flags of a packager's build: Debian's with DEB_BUILD_OPTIONS=noopt,
 // given as dh gives them (CXXFLAGS, build type None or Release) and as
 // `make package` gives them to its preset.
@@ -212,15 +228,20 @@ TEST(PackagersBuild, ItsOptimisationLevelIsTheLastAndOnlyTheReleasePresetLinksTh
     std::vector<std::string> environment;
     bool runtimeLinkedIn;
   };
-  const std::vector<Case> cases{
+  std::vector<Case> cases{
       {"build type None", {"-G", "Ninja", "-DCMAKE_BUILD_TYPE=None"}, {"CXXFLAGS=" + noopt}, false},
       {"build type Release",
        {"-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release"},
        {"CXXFLAGS=" + noopt},
        false},
-      {"the pkg preset", {"--preset", "pkg", "-DCMAKE_CXX_FLAGS=" + noopt}, {}, false},
-      {"the release preset", {"--preset", "release", "-DCMAKE_CXX_FLAGS=" + noopt}, {}, true},
   };
+  // The presets, where this cmake reads their version (3.25 on).
+  if (CmakeReadsThePresets()) {
+    cases.push_back(
+        {"the pkg preset", {"--preset", "pkg", "-DCMAKE_CXX_FLAGS=" + noopt}, {}, false});
+    cases.push_back(
+        {"the release preset", {"--preset", "release", "-DCMAKE_CXX_FLAGS=" + noopt}, {}, true});
+  }
   testing_support::TemporaryDirectory directory{"tirvo-flags"};
   int number = 0;
   for (const Case& c : cases) {

@@ -7,14 +7,43 @@
 #include <sys/statfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+#if TIRVO_HAVE_PIDFD_OPEN
 // This glibc's header declares its functions without C linkage.
 extern "C" {
 #include <sys/pidfd.h>
 }
+#else
+#include <sys/syscall.h>
+
+#include <cerrno>
+#endif
 
 #include <cstdio>
 
 namespace platform {
+
+namespace {
+
+#if TIRVO_HAVE_PIDFD_OPEN
+int OpenPidfd(pid_t pid, unsigned int flags) {
+  return ::pidfd_open(pid, flags);
+}
+#else
+// A C library older than the wrapper: the system call itself, or ENOSYS where
+// even its number is unknown, as from a kernel without it.
+int OpenPidfd(pid_t pid, unsigned int flags) {
+#ifdef SYS_pidfd_open
+  return static_cast<int>(::syscall(SYS_pidfd_open, pid, flags));
+#else
+  static_cast<void>(pid);
+  static_cast<void>(flags);
+  errno = ENOSYS;
+  return -1;
+#endif
+}
+#endif
+
+}  // namespace
 
 SystemCalls& TheSystemCalls() {
   // Each call has the system call's own parameters in the system's order.
@@ -63,7 +92,7 @@ SystemCalls& TheSystemCalls() {
       [](void* bytes, std::size_t count, unsigned int flags) {
         return ::getrandom(bytes, count, flags);
       },
-      [](pid_t pid, unsigned int flags) { return ::pidfd_open(pid, flags); },
+      [](pid_t pid, unsigned int flags) { return OpenPidfd(pid, flags); },
   };
   // NOLINTEND(bugprone-easily-swappable-parameters)
   return calls;
