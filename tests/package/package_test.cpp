@@ -300,4 +300,18 @@ TEST_F(Package, ItsDependsAreWhatItsBinaryNeeds) {
       << " (>= " << libc->second << ")";
 }
 
+// Only a misspelling that is its correction cut short is taken for a block
+// boundary; a true misspelling and every other tag stay in the report.
+TEST(LintianReport, LeavesOutOnlyWordsCutShort) {
+  EXPECT_EQ(release::TagsButCutWords(
+                "I: tirvo: spelling-error-in-binary nam name [usr/games/tirvo]\n"
+                "I: tirvo: spelling-error-in-binary Defaul Default [usr/games/tirvo]\n"
+                "I: tirvo: spelling-error-in-binary teh the [usr/games/tirvo]\n"
+                "I: tirvo: spelling-error-in-binary name name [usr/games/tirvo]\n"
+                "I: tirvo: binary-has-unneeded-section .comment [usr/games/tirvo]\n"),
+            "I: tirvo: spelling-error-in-binary teh the [usr/games/tirvo]\n"
+            "I: tirvo: spelling-error-in-binary name name [usr/games/tirvo]\n"
+            "I: tirvo: binary-has-unneeded-section .comment [usr/games/tirvo]\n");
+}
+
 }  // namespace

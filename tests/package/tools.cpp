@@ -53,4 +53,17 @@ std::vector<std::string> Section(const std::vector<std::string>& manual, const s
   return {begin + 1, end};
 }
 
+std::string TagsButCutWords(const std::string& report) {
+  std::string kept;
+  for (const std::string& line : Lines(report)) {
+    std::istringstream words(line);
+    std::string level, package, tag, written, meant;
+    words >> level >> package >> tag >> written >> meant;
+    const bool cut = tag == "spelling-error-in-binary" && meant.size() > written.size() &&
+                     meant.starts_with(written);
+    if (!cut) kept += line + "\n";
+  }
+  return kept;
+}
+
 }  // namespace release
