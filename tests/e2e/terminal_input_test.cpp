@@ -59,6 +59,16 @@ std::vector<std::string> Raw(std::string_view bytes) {
   return arguments;
 }
 
+// Sends each of the answers and expects the screen to stay as it was.
+void SendEachAnswerKeeping(TmuxSession& session, const Rows& screen) {
+  for (const auto& [what, answer] : kAnswers) {
+    SCOPED_TRACE(what);
+    session.SendKeys(Raw(answer));
+    ASSERT_TRUE(session.WaitUntilIdle());
+    EXPECT_EQ(session.StyledScreen(), screen) << Dump(session.Screen());
+  }
+}
+
 bool HasRowWith(const Rows& rows, const std::string& text) {
   for (const std::string& row : rows) {
     if (row.find(text) != std::string::npos) return true;
@@ -144,19 +154,14 @@ TEST(TerminalInput, AClickReportAtTheMenuIsDroppedWhole) {
 
 // At the menu, where "e" would end the program.
 TEST(TerminalInput, AnswersAtTheMenuAreDroppedWhole) {
+  TIRVO_SKIP_WITHOUT_TMUX();
   for (const char* term : {"tmux-256color", "screen", "xterm-256color"}) {
     SCOPED_TRACE(std::string("TERM=") + term);
     TmuxSession session;
     session.StartTirvo({std::string("TERM=") + term});
     ASSERT_TRUE(session.WaitForText(kMenu)) << Dump(session.Screen());
     ASSERT_TRUE(session.WaitUntilIdle());
-    const Rows menu = session.StyledScreen();
-    for (const auto& [what, answer] : kAnswers) {
-      SCOPED_TRACE(what);
-      session.SendKeys(Raw(answer));
-      ASSERT_TRUE(session.WaitUntilIdle());
-      EXPECT_EQ(session.StyledScreen(), menu) << Dump(session.Screen());
-    }
+    SendEachAnswerKeeping(session, session.StyledScreen());
     session.Press({"e"});
     EXPECT_EQ(session.WaitForExitStatus(), 0);
   }
@@ -200,13 +205,7 @@ TEST_F(TenUnsavedGames, APasteAtTheResultsMenuIsDroppedWhole) {
 // The games survive every answer, and one at the file name prompt types
 // nothing: Enter saves them under the default name.
 TEST_F(TenUnsavedGames, SurviveTerminalAnswersAndAreSaved) {
-  const Rows results = session.StyledScreen();
-  for (const auto& [what, answer] : kAnswers) {
-    SCOPED_TRACE(what);
-    session.SendKeys(Raw(answer));
-    ASSERT_TRUE(session.WaitUntilIdle());
-    EXPECT_EQ(session.StyledScreen(), results) << Dump(session.Screen());
-  }
+  SendEachAnswerKeeping(session, session.StyledScreen());
   session.Press({"s"});
   ASSERT_TRUE(session.WaitForText(kFileNamePrompt)) << Dump(session.Screen());
   ASSERT_TRUE(session.WaitUntilIdle());
