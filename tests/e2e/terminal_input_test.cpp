@@ -7,10 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -165,6 +172,81 @@ TEST(TerminalInput, AnswersAtTheMenuAreDroppedWhole) {
     session.Press({"e"});
     EXPECT_EQ(session.WaitForExitStatus(), 0);
   }
+}
+
+// An OSC begun and then fed a byte every few milliseconds, well within the
+// escape delay, until the end of its scope: a string that never ends. Its
+// byte changes nothing where the tests send it, so that a pause of a loaded
+// machine, which ends the string and types the rest, cannot fail them.
+class EndlessAnswer {
+ public:
+  explicit EndlessAnswer(TmuxSession& session)
+      : trickle_([this, &session](const std::stop_token& stop) {
+          try {
+            session.SendKeys(Raw("\x1b]0;x"));
+            while (!stop.stop_requested()) {
+              session.SendKeys(Raw("x"));
+              ++sent_;
+              std::this_thread::sleep_for(std::chrono::milliseconds(3));
+            }
+          } catch (const std::runtime_error&) {
+            failed_ = true;
+          }
+        }) {}
+
+  // Once enough of it has gone for Tirvo to be reading it.
+  bool Flowing(TmuxSession& session) {
+    return session.WaitUntil([&] { return sent_ >= 20 || failed_; }) && !failed_;
+  }
+  // Stops it; false when a send failed on the way.
+  bool Stop() {
+    trickle_.request_stop();
+    trickle_.join();
+    return !failed_;
+  }
+
+ private:
+  std::atomic<int> sent_ = 0;
+  std::atomic<bool> failed_ = false;
+  std::jthread trickle_;
+};
+
+TEST(TerminalInput, SigtermEndsTheProgramDuringAnEndlessAnswer) {
+  TIRVO_SKIP_WITHOUT_TMUX();
+  for (const char* term : {"tmux-256color", "screen"}) {
+    SCOPED_TRACE(std::string("TERM=") + term);
+    TmuxSession session;
+    session.StartTirvo({std::string("TERM=") + term});
+    ASSERT_TRUE(session.WaitForText(kMenu)) << Dump(session.Screen());
+    ASSERT_TRUE(session.WaitUntilIdle());
+    EndlessAnswer answer(session);
+    ASSERT_TRUE(answer.Flowing(session));
+    ASSERT_EQ(kill(session.TirvoPid(), SIGTERM), 0) << std::strerror(errno);
+    EXPECT_EQ(session.WaitForExitStatus(), 128 + SIGTERM) << Dump(session.Screen());
+    EXPECT_TRUE(answer.Stop());
+    ExpectTerminalRestored(session);
+  }
+}
+
+// SIGINT, the break, abandons the dialogue for the menu all the same, and
+// the program goes on once the answer stops.
+TEST(TerminalInput, SigintBreaksADialogueDuringAnEndlessAnswer) {
+  TIRVO_SKIP_WITHOUT_TMUX();
+  TmuxSession session;
+  session.StartTirvo();
+  ASSERT_TRUE(session.WaitForText(kMenu)) << Dump(session.Screen());
+  session.Press({"g"});
+  ASSERT_TRUE(session.WaitForText(kHighest)) << Dump(session.Screen());
+  EndlessAnswer answer(session);
+  ASSERT_TRUE(answer.Flowing(session));
+  ASSERT_EQ(kill(session.TirvoPid(), SIGINT), 0) << std::strerror(errno);
+  EXPECT_TRUE(session.WaitUntil([&] {
+    return HasRowWith(session.Screen(), kMenu) && !HasRowWith(session.Screen(), kHighest);
+  })) << Dump(session.Screen());
+  EXPECT_TRUE(answer.Stop());
+  ASSERT_TRUE(session.WaitUntilIdle());
+  session.Press({"g"});
+  EXPECT_TRUE(session.WaitForText(kHighest)) << Dump(session.Screen());
 }
 
 class TenUnsavedGames : public testing::Test {

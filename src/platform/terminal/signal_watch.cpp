@@ -210,4 +210,8 @@ bool SignalWatch::TakeBreak() {
   return true;
 }
 
+bool SignalWatch::BreakPending() const {
+  return breaks != 0;
+}
+
 }  // namespace platform

@@ -53,6 +53,8 @@ class SignalWatch {
   bool TakeContinuation();
   // True once for every SIGINT, which the host hands on as its break event.
   bool TakeBreak();
+  // A SIGINT has arrived that TakeBreak has not yet taken.
+  bool BreakPending() const;
 };
 
 }  // namespace platform

@@ -172,6 +172,7 @@ class CursesHost final : public TerminalHost {
   bool Passed(Deadline deadline);
   bool DueToAskTerminal(std::optional<Clock::time_point> now);
   void Took(Read read);
+  void ReadRestOfSequence();
   std::optional<Read> ReadWithin(int milliseconds);
   void NoteWhetherOutputIsGone();
   void SetProgramModes();
@@ -359,8 +360,12 @@ bool CursesHost::SuspendedOrContinued() {
 }
 
 // One read from the terminal into the key stream; false when nothing was
-// there to read.
+// there to read. A sequence that a signal left begun is read on first.
 bool CursesHost::ReadIntoKeys() {
+  if (keys_.InSequence()) {
+    ReadRestOfSequence();
+    return true;
+  }
   wint_t key = 0;
   errno = 0;
   const int status = wget_wch(stdscr, &key);
@@ -409,16 +414,23 @@ bool CursesHost::DueToAskTerminal(std::optional<Clock::time_point> now) {
   return true;
 }
 
-// One read into the key stream, and the rest of a sequence it begins: each
-// byte of it comes within the escape delay of the one before, or the
-// sequence ends there.
+// One read into the key stream, and the rest of a sequence it begins.
 void CursesHost::Took(Read read) {
   if (read.status == KEY_CODE_YES && read.key == KEY_RESIZE) {
     Resized();
     return;
   }
   keys_.Take(read.status, read.key, SteadyMilliseconds());
-  while (keys_.InSequence()) {
+  ReadRestOfSequence();
+}
+
+// Each byte of a sequence comes within the escape delay of the one before,
+// or the sequence ends there. A terminating signal or a break leaves the
+// reading at once, since a string trickled without end would hold them back
+// for ever; the sequence stays begun, and the next read goes on with it
+// (the delay counted afresh), so that nothing of it is typed.
+void CursesHost::ReadRestOfSequence() {
+  while (keys_.InSequence() && signals_.TerminatingSignal() == 0 && !signals_.BreakPending()) {
     const std::optional<Read> next = ReadWithin(kEscapeDelay);
     if (!next) {
       keys_.Quiet(SteadyMilliseconds());
