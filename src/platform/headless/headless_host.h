@@ -17,6 +17,8 @@ class HeadlessHost : public Host {
   // wait for a key alone would never end: there is no keyboard, so its
   // input has ended.
   HostEvent NextEvent(Deadline deadline, Watched watched) override;
+  // Nobody can press a key.
+  bool LookDue() override { return false; }
   void Beep() override {}
   void StartSound(int, double, int) override {}
   TimeOfDay Now() override;

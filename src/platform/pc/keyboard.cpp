@@ -33,7 +33,7 @@ void Keyboard::Keep(HostEvent event) {
 }
 
 void Keyboard::CheckForBreak() {
-  Keep(FromHost(kAtOnce));
+  if (host_.LookDue()) Keep(FromHost(kAtOnce));
 }
 
 WaitEnd Keyboard::WaitUntil(Deadline deadline, Watched watched) {
@@ -85,6 +85,7 @@ HostEvent Keyboard::TakeTyped(Deadline deadline) {
 
 std::string Keyboard::Poll() {
   typing_.clear();
+  if (kept_.empty() && !host_.LookDue()) return {};
   return TakeTyped(kAtOnce).key;
 }
 

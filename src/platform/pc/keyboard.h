@@ -53,7 +53,8 @@ class Keyboard {
 
   Keyboard(Host& host, TextScreen& screen) : host_(host), screen_(screen) {}
 
-  // Never waits: the empty text when no key is pending. Every poll and wait
+  // Never waits: the empty text when no key is pending. A poll asks the host
+  // only when the host has a look due (Host::LookDue). Every poll and wait
   // that asks the host is a step boundary: a break key unwinds with
   // BreakSignal, a request to leave with FarewellRequest, a terminating
   // signal with ProgramExit; a key kept at an earlier step boundary is
@@ -68,6 +69,7 @@ class Keyboard {
   // A step boundary inside a long computation: a break key or a signal
   // unwinds, the screen is presented now and then, and ordinary keys are
   // kept for the next polls and waits (as many as the PC's key buffer held).
+  // The host is asked when it has a look due, as by a poll.
   void CheckForBreak();
 
   // The one wait for time and devices: until the host's steady clock reaches

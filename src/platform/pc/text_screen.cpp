@@ -2,21 +2,38 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 #include "platform/pc/failure.h"
 
 namespace platform {
 
 TextScreen::Page::Page() {
-  std::iota(rows.begin(), rows.end(), std::uint8_t{0});
+  std::iota(ring.begin(), ring.end(), std::uint8_t{0});
 }
 
-Cell* TextScreen::Page::Row(int row) {
-  return &cells[std::size_t{rows[static_cast<std::size_t>(row - 1)]} * kColumns];
+namespace {
+
+// The ring's slot of `row` (1-24) when the ring starts at `top`.
+std::size_t RingSlot(int top, int row) {
+  const int slot = top + row - 1;
+  return static_cast<std::size_t>(
+      slot < TextScreen::kTextAreaRows ? slot : slot - TextScreen::kTextAreaRows);
 }
 
-const Cell* TextScreen::Page::Row(int row) const {
-  return &cells[std::size_t{rows[static_cast<std::size_t>(row - 1)]} * kColumns];
+}  // namespace
+
+std::size_t TextScreen::Page::Start(int row) const {
+  const std::uint8_t stored = row == kRows ? bottom : ring[RingSlot(top, row)];
+  return std::size_t{stored} * kColumns;
+}
+
+// Row 1's cells become row 24 as the ring turns; a scroll of the whole
+// screen then trades them for row 25's, which move up into row 24.
+void TextScreen::Page::Scroll(Scrolling scrolling) {
+  std::uint8_t& leaving = ring[static_cast<std::size_t>(top)];
+  top = top + 1 < kTextAreaRows ? top + 1 : 0;
+  if (scrolling == Scrolling::wholeScreen) std::swap(leaving, bottom);
 }
 
 TextScreen::TextScreen(int pageCount)
@@ -91,21 +108,31 @@ std::string TextScreen::RowText(int page, int row) const {
   return text;
 }
 
-void TextScreen::ScrollUp(int lastRow) {
+namespace {
+
+// The last row a line end from `scrolling`'s area scrolls.
+int LastRowOf(Scrolling scrolling) {
+  return scrolling == Scrolling::textArea ? TextScreen::kTextAreaRows : TextScreen::kRows;
+}
+
+}  // namespace
+
+void TextScreen::ScrollUp(Scrolling scrolling) {
+  const int lastRow = LastRowOf(scrolling);
   ++scrolls_;
   Page& page = Written();
   // The top row's cells, blanked, become the last row.
-  std::rotate(page.rows.begin(), page.rows.begin() + 1, page.rows.begin() + lastRow);
+  page.Scroll(scrolling);
   std::fill_n(page.Row(lastRow), kColumns, Cell{' ', colour_});
   WrittenChanges().MarkRows(1, lastRow);
 }
 
 void TextScreen::NewLine(Scrolling scrolling) {
-  const int lastRow = scrolling == Scrolling::textArea ? kTextAreaRows : kRows;
+  const int lastRow = LastRowOf(scrolling);
   pending_ = false;
   cursor_.column = 1;
   if (cursor_.row >= lastRow) {
-    ScrollUp(lastRow);
+    ScrollUp(scrolling);
     cursor_.row = lastRow;
   } else {
     ++cursor_.row;

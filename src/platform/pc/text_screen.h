@@ -84,18 +84,25 @@ class TextScreen {
   struct Page {
     Page();
     // The cells of `row` (from 1), in their columns.
-    Cell* Row(int row);
-    const Cell* Row(int row) const;
+    Cell* Row(int row) { return &cells[Start(row)]; }
+    const Cell* Row(int row) const { return &cells[Start(row)]; }
+    // Where the cells of `row` begin.
+    std::size_t Start(int row) const;
+
+    // Scrolls either area up by one row without moving a cell.
+    void Scroll(Scrolling scrolling);
 
     std::array<Cell, std::size_t{kRows} * kColumns> cells;
-    // Row n of the page is stored as row rows[n - 1]: a scroll moves these
-    // indices, not the cells.
-    std::array<std::uint8_t, kRows> rows;
+    // Where each row's cells are stored: rows 1-24 in a ring that starts at
+    // `top`, row 25 apart, so that a scroll turns the ring by one.
+    std::array<std::uint8_t, kTextAreaRows> ring;
+    int top = 0;
+    std::uint8_t bottom = kTextAreaRows;
   };
 
   Page& Written() { return pages_[static_cast<std::size_t>(written_)]; }
   void NewLine(Scrolling scrolling);
-  void ScrollUp(int lastRow);
+  void ScrollUp(Scrolling scrolling);
   ChangeRecord& WrittenChanges() { return changes_[static_cast<std::size_t>(written_)]; }
 
   std::vector<Page> pages_;
