@@ -4,17 +4,16 @@
 
 namespace platform {
 
-// Twice as many looks per reading while they come fast, half as many once
-// they are slow: a reading far from the last one says that the looks have
-// slowed down (or the program waited between them).
+// The looks to the next reading are as many as took kReadingInterval at the
+// pace of the last ones: a wait between looks, or looks that grew slow,
+// bring the next reading to the next look.
 bool LookPacing::AskAt(Clock::time_point now) {
-  const Clock::duration sinceReading = now - lastReading_;
+  const Clock::duration perLook = (now - lastReading_) / looksPerReading_;
   lastReading_ = now;
-  if (sinceReading > kReadingInterval) {
-    looksPerReading_ = std::max(1, looksPerReading_ / 2);
-  } else if (sinceReading < kReadingInterval / 2) {
-    looksPerReading_ = std::min(kMostLooksPerReading, looksPerReading_ * 2);
-  }
+  looksPerReading_ = perLook <= Clock::duration::zero()
+                         ? kMostLooksPerReading
+                         : static_cast<int>(std::clamp<Clock::rep>(kReadingInterval / perLook, 1,
+                                                                   kMostLooksPerReading));
   looksToReading_ = looksPerReading_;
   if (now - lastAsk_ < kAskInterval) return false;
   lastAsk_ = now;

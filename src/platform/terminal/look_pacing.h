@@ -23,8 +23,8 @@ class LookPacing {
   // Counts a look: true when this one is to read the clock.
   bool ReadingDue() { return --looksToReading_ <= 0; }
   // The clock as such a look read it: true when the look is to ask the
-  // terminal. The looks to the next reading follow how far apart the last
-  // two readings were.
+  // terminal. The looks to the next reading follow how long the last ones
+  // took.
   bool AskAt(Clock::time_point now);
 
  private:
