@@ -1,6 +1,7 @@
 #include "platform/pc/text_screen.h"
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 #include <utility>
 
@@ -9,7 +10,18 @@
 namespace platform {
 
 TextScreen::Page::Page() {
+  Blank(0, kCells, Cell{}.colour);
   std::iota(ring.begin(), ring.end(), std::uint8_t{0});
+}
+
+void TextScreen::Page::Put(std::size_t start, std::string_view text, std::uint8_t colour) {
+  std::memcpy(&characters[start], text.data(), text.size());
+  std::memset(&colours[start], colour, text.size());
+}
+
+void TextScreen::Page::Blank(std::size_t start, std::size_t count, std::uint8_t colour) {
+  std::memset(&characters[start], ' ', count);
+  std::memset(&colours[start], colour, count);
 }
 
 namespace {
@@ -56,7 +68,7 @@ void TextScreen::SetColours(int foreground, int background) {
 }
 
 void TextScreen::Clear() {
-  Written().cells.fill(Cell{' ', colour_});
+  Written().Blank(0, Page::kCells, colour_);
   WrittenChanges().MarkAll();
   cursor_ = {1, 1};
   pending_ = false;
@@ -87,8 +99,10 @@ void TextScreen::SetCursorVisible(bool visible) {
   cursorChanged_ = true;
 }
 
-const Cell& TextScreen::At(Position cell, int page) const {
-  return pages_.at(static_cast<std::size_t>(page)).Row(cell.row)[cell.column - 1];
+Cell TextScreen::At(Position cell, int page) const {
+  const Page& shown = pages_.at(static_cast<std::size_t>(page));
+  const std::size_t at = shown.Start(cell.row) + static_cast<std::size_t>(cell.column - 1);
+  return {shown.characters[at], shown.colours[at]};
 }
 
 const ChangeRecord& TextScreen::Changes(int page) const {
@@ -123,7 +137,7 @@ void TextScreen::ScrollUp(Scrolling scrolling) {
   Page& page = Written();
   // The top row's cells, blanked, become the last row.
   page.Scroll(scrolling);
-  std::fill_n(page.Row(lastRow), kColumns, Cell{' ', colour_});
+  page.Blank(page.Start(lastRow), kColumns, colour_);
   WrittenChanges().MarkRows(1, lastRow);
 }
 
@@ -146,10 +160,9 @@ void TextScreen::Print(std::string_view text, Scrolling scrolling) {
     if (pending_) NewLine(scrolling);
     const int first = cursor_.column;
     const std::size_t count = std::min(text.size(), static_cast<std::size_t>(kColumns - first + 1));
-    Cell* cell = Written().Row(cursor_.row) + (first - 1);
-    for (std::size_t i = 0; i < count; ++i) {
-      cell[i] = Cell{static_cast<std::uint8_t>(text[i]), colour_};
-    }
+    Page& page = Written();
+    page.Put(page.Start(cursor_.row) + static_cast<std::size_t>(first - 1), text.substr(0, count),
+             colour_);
     const int last = first + static_cast<int>(count) - 1;
     WrittenChanges().MarkSpan(cursor_.row, first, last);
     // A write into column 80 leaves the cursor there, pending.
