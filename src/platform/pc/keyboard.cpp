@@ -83,10 +83,16 @@ HostEvent Keyboard::TakeTyped(Deadline deadline) {
   }
 }
 
-std::string Keyboard::Poll() {
+// Most polls of a listing find no key without asking: their answer is
+// the empty text already made.
+const std::string& Keyboard::Poll() {
   typing_.clear();
-  if (kept_.empty() && !host_.LookDue()) return {};
-  return TakeTyped(kAtOnce).key;
+  if (kept_.empty() && !host_.LookDue()) {
+    polled_.clear();
+  } else {
+    polled_ = TakeTyped(kAtOnce).key;
+  }
+  return polled_;
 }
 
 std::string Keyboard::Wait() {

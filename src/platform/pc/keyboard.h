@@ -60,7 +60,7 @@ class Keyboard {
   // signal with ProgramExit; a key kept at an earlier step boundary is
   // handed out first, without asking. A read that is not a line entry's
   // drops what F10 had left to type, and every pasted character.
-  std::string Poll();
+  const std::string& Poll();
   std::string Wait();
   // A wait for a line entry: F10 types its loaded text, one key at a time;
   // pasted characters are typed too.
@@ -95,6 +95,7 @@ class Keyboard {
   std::string softKey_;
   std::string typing_;          // what is left of an F10 expansion
   std::deque<HostEvent> kept_;  // keys that arrived at step boundaries
+  std::string polled_;          // the last poll's key
 };
 
 }  // namespace platform
