@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The outside world of an in-process benchmark: keys from a script, a clock
 // that either moves by a set step at every reading or is the real time of

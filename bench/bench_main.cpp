@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // `make bench`: every measure, each the median of repeated runs, with the
 // comparisons run side by side, and one table of the results.
 
@@ -8,6 +9,7 @@
 #include <iterator>
 #include <map>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "listing_rows.h"
@@ -29,6 +31,18 @@ double Milliseconds(std::chrono::nanoseconds time) {
   return std::chrono::duration<double, std::milli>(time).count();
 }
 
+// Why a run has no figure, or empty where it has one: Google Benchmark 1.8
+// calls a run that failed skipped, with a message; before, an error.
+template <typename BenchmarkRun>
+std::string FailureOf(const BenchmarkRun& run) {
+  if constexpr (requires { run.skip_message; }) {
+    if (!run.skipped) return "";
+    return run.skip_message.empty() ? "skipped" : run.skip_message;
+  } else {
+    return run.error_occurred ? run.error_message : "";
+  }
+}
+
 // Medians of the Google Benchmark runs, by name.
 class MedianCollector : public benchmark::BenchmarkReporter {
  public:
@@ -42,8 +56,8 @@ class MedianCollector : public benchmark::BenchmarkReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       const std::string& name = run.run_name.function_name;
-      if (run.error_occurred) {
-        figures[name].error = run.error_message;
+      if (std::string failure = FailureOf(run); !failure.empty()) {
+        figures[name].error = failure;
       } else if (run.aggregate_name == "median" ||
                  (run.run_type == Run::RT_Iteration && run.repetitions <= 1)) {
         Progress(name + " done");

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The view and the check of saved files, each menu choice driven as a
 // player drives it, on a host whose keyboard polls find no key: a file of
 // 100 games and one of 100,000 games of 10 numbers checked against 20
@@ -105,7 +106,9 @@ void PlainLoopLargeFile(benchmark::State& state) {
   const std::vector<std::string> winning = TwentyWinningNumbers();
   for (auto _ : state) {
     const PlainCounts counts = CountMatches(path.c_str(), winning, false);
-    benchmark::DoNotOptimize(counts.matches);
+    // A copy: DoNotOptimize of a constant is deprecated in newer releases.
+    auto matches = counts.matches;
+    benchmark::DoNotOptimize(matches);
     if (counts.games != kLarge) {
       state.SkipWithError("the plain loop did not read every game");
       break;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor for listing a saved numbers file on a terminal: a plain C
 // program that does the work of the view or the check and nothing more. It
 // reads the file in blocks, takes each game between its quotes, cuts it into

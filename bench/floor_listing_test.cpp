@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor program does the work Tirvo does: on the same terminal, its
 // view and its check of a small file leave the same rows as Tirvo's, whether
 // it writes what the terminal can show or every line, and the measure sees

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Making games, in the program's own process: processor time with a clock
 // that moves by one hundredth at every reading, wall time with the real
 // clock, processor time with the real clock for 10 and for 100 games, and

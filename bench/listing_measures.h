@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The view and the check of a saved numbers file as a player meets them:
 // the program on a pseudo-terminal, listing to the screen, and the processor

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The view and the check on the terminal, as a player runs them: Tirvo
 // against the floor program, at 100,000 and at 1,000,000 games of 10, each

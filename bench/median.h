@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The middle of a set of samples: what every figure of the benchmark reports.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "plain_match_loop.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The floor for reading a saved numbers file: a plain C loop that reads it
 // in blocks, takes each game between its quotes and counts the winning

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The plain loop counts what the program's check counts, game by game, on
 // files the benchmarks' maker wrote and on games written to catch a loose
 // comparison.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A program on a pseudo-terminal of its own, 80 x 25, with TERM=xterm-256color
 // and LC_ALL=C.UTF-8: every byte it writes is timestamped, counted and fed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor for a key typed at a line entry: plain ncursesw reads a key,
 // echoes it with addch and refreshes; backspace takes the last one back.
 // Escape ends it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor for a program of Tirvo's kind: plain ncursesw paints the same
 // start screen, bright yellow on blue, and waits for a key.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "saved_file_maker.h"
 
 #include <fstream>

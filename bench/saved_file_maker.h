@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Saved numbers files for the benchmarks, written in the program's own
 // format: the heading line, then one quoted line per game, CRLF.

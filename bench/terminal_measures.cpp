@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "terminal_measures.h"
 #include "support/file_bytes.h"
 

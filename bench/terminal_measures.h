@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a player's terminal sees of a program: start-up time, bytes, idle
 // processor time and peak memory, each from one run on a pseudo-terminal.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The benchmark measures what it claims: the pty reader rebuilds the start
 // screen both programs really showed, and the typical run really ran.
 

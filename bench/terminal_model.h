@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A small model of the terminal at the other end of a pseudo-terminal: the
 // part of xterm's behaviour that ncurses uses for TERM=xterm-256color, enough

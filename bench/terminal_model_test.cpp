@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal model against what xterm does with the sequences ncurses sends.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The date of the release: the trailer line of the changelog's top entry
 # (" -- Name <address>  Wed, 23 Dec 2026 20:00:00 +0000"), as seconds since
 # the epoch in `epoch_variable` (what dpkg-parsechangelog -S Timestamp gives,

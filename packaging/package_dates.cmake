@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Read by cpack before it makes the package. Without SOURCE_DATE_EPOCH the
 # package's files would be dated at the moment of the build; they are dated
 # at the release, the changelog's top entry, so that every build of one

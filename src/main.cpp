@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tirvo: opens the terminal, runs the program, gives the terminal back and
 // leaves the program's last line in the shell.
 //
@@ -26,7 +27,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/headless/headless_host.h"
@@ -44,6 +47,7 @@ namespace {
 constexpr int kNotWritten = 1;
 constexpr int kCannotStart = 1;
 constexpr int kNoTerminal = 2;
+constexpr int kCannotGoOn = 1;
 
 platform::ProgramExit RunOn(platform::TerminalHost& host) {
   platform::Pc pc(host);
@@ -100,17 +104,45 @@ void UseTheLocale() {
   std::setlocale(LC_NUMERIC, "C");
 }
 
+// Memory that ran out where no dialogue could say so; nothing here needs more.
+int NoMemoryLeft(const char* what, std::string_view name) {
+  std::fputs("tirvo: ", stderr);
+  std::fputs(what, stderr);
+  std::fwrite(name.data(), 1, name.size(), stderr);
+  std::fputs(": there is not enough memory\n", stderr);
+  return kCannotGoOn;
+}
+
 // A listing asked for on the command line: no terminal, standard output as
-// its printer.
+// its printer, and the clock held at the seed of new games, if any.
 int RunListing(const shell::ListingRequest& request) {
   platform::IgnoreWriteFaultSignals();
   UseTheLocale();
-  platform::HeadlessHost host(STDOUT_FILENO);
-  platform::Pc pc(host);
-  platform::PcInUse inUse(pc);
-  const shell::ListingOutcome outcome = shell::RunScriptedListing(request);
-  std::fputs(outcome.errors.c_str(), stderr);
-  return outcome.status;
+  try {
+    platform::HeadlessHost host(STDOUT_FILENO, request.seed);
+    platform::Pc pc(host);
+    platform::PcInUse inUse(pc);
+    const shell::ListingOutcome outcome = shell::RunScriptedListing(request);
+    std::fputs(outcome.errors.c_str(), stderr);
+    return outcome.status;
+  } catch (const std::bad_alloc&) {
+    return NoMemoryLeft("cannot list ", shell::ListedName(request));
+  }
+}
+
+// The program in the terminal, given back as it was however the run ends.
+int RunInTerminal(platform::TerminalHost& host) {
+  platform::ProgramExit exit;
+  try {
+    exit = RunOn(host);
+  } catch (const std::bad_alloc&) {
+    host.Restore();
+    return NoMemoryLeft("cannot go on", "");
+  }
+  host.Restore();
+  PrintLastLine(exit.lastLine);
+  if (exit.signal != 0) DieOf(exit.signal);
+  return exit.status;
 }
 
 }  // namespace
@@ -144,9 +176,5 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "tirvo: cannot use the terminal (TERM=%s)\n", term ? term : "");
     return kNoTerminal;
   }
-  platform::ProgramExit exit = RunOn(*host);
-  host->Restore();
-  PrintLastLine(exit.lastLine);
-  if (exit.signal != 0) DieOf(exit.signal);
-  return exit.status;
+  return RunInTerminal(*host);
 }

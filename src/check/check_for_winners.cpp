@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "check/check_for_winners.h"
 
 #include "check/saved_games.h"

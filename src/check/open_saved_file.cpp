@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "check/open_saved_file.h"
 
 #include "console/console.h"

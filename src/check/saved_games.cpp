@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "check/saved_games.h"
 
 #include "console/console.h"

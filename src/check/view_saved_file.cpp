@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "check/view_saved_file.h"
 
 #include "check/open_saved_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "check/winning_fields.h"
 
 #include <algorithm>
@@ -40,7 +41,10 @@ std::uint64_t KeyOf(const char* field, std::size_t length) {
 template <typename Table>
 auto& SlotOf(Table& table, int shift, std::uint64_t key) {
   const std::size_t mask = table.size() - 1;
-  for (std::size_t at = (key * 0x9E3779B97F4A7C15ULL) >> shift;; at = (at + 1) & mask) {
+  // The hash's top bits, fewer than the table has slots: they fit a size_t
+  // of any width.
+  for (auto at = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> shift);;
+       at = (at + 1) & mask) {
     auto& slot = table[at];
     if (slot.key == key || slot.key == 0) return slot;
   }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "check/winning_lines.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The winning numbers as the check shows them: two lines under each other,
 // and the soft key that types the first ten again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/all_files.h"
 
 #include "console/run_state.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Closing the run's channels, in the normal flow and while unwinding.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/centre_text.h"
 
 #include <algorithm>
@@ -32,10 +33,15 @@ std::string_view CentredLine::Of(std::initializer_list<std::string_view> pieces)
   return {row_.data(), blanks + length};
 }
 
+ShortenedPieces PiecesShortenedFromLeft(std::string_view text, std::size_t room) {
+  if (text.size() <= room) return {{}, text};
+  if (room <= kEllipsis.size()) return {kEllipsis.substr(0, room), {}};
+  return {kEllipsis, text.substr(text.size() - (room - kEllipsis.size()))};
+}
+
 std::string ShortenedFromLeft(std::string_view text, std::size_t room) {
-  if (text.size() <= room) return std::string(text);
-  if (room <= kEllipsis.size()) return std::string(kEllipsis.substr(0, room));
-  return std::string(kEllipsis) + std::string(text.substr(text.size() - (room - kEllipsis.size())));
+  const ShortenedPieces pieces = PiecesShortenedFromLeft(text, room);
+  return std::string(pieces.ellipsis) + std::string(pieces.kept);
 }
 
 std::string ShortenedFromRight(std::string_view text, std::size_t room) {
@@ -57,9 +63,12 @@ std::vector<std::string> WrappedAtBlanks(std::string_view text, std::size_t widt
   return rows;
 }
 
-std::string BlankToLineEnd() {
-  return std::string(static_cast<std::size_t>(platform::TextScreen::kColumns - Screen().Column()),
-                     ' ');
+std::string_view BlankToLineEnd() {
+  static constexpr std::string_view kBlankRow =
+      "                                                                                ";
+  static_assert(kBlankRow.size() == platform::TextScreen::kColumns);
+  return kBlankRow.substr(
+      0, static_cast<std::size_t>(platform::TextScreen::kColumns - Screen().Column()));
 }
 
 }  // namespace console

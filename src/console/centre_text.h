@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Placing text on a row: centred, shortened to fit, or blanks to the row's end.
 
@@ -29,6 +30,13 @@ class CentredLine {
 // The text whole if it has at most `room` characters; otherwise "..." and
 // its last characters, so that a name keeps its end (its file's own name).
 std::string ShortenedFromLeft(std::string_view text, std::size_t room);
+// The same as the two pieces it joins, the ellipsis (or nothing) and what
+// is kept of the text, for a message that must be put together in place.
+struct ShortenedPieces {
+  std::string_view ellipsis;
+  std::string_view kept;
+};
+ShortenedPieces PiecesShortenedFromLeft(std::string_view text, std::size_t room);
 // The text whole if it has at most `room` characters; otherwise its first
 // characters and "...", for a message whose beginning says the most.
 std::string ShortenedFromRight(std::string_view text, std::size_t room);
@@ -36,6 +44,6 @@ std::string ShortenedFromRight(std::string_view text, std::size_t room);
 // blank that fits (the blank is dropped), or at `width` inside a longer word.
 std::vector<std::string> WrappedAtBlanks(std::string_view text, std::size_t width);
 // Blanks from the cursor's column through column 79.
-std::string BlankToLineEnd();
+std::string_view BlankToLineEnd();
 
 }  // namespace console

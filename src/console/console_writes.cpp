@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/console_writes.h"
 
 #include "console/number_text.h"

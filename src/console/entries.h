@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The console's line entries: numbers and texts typed after a prompt.
 

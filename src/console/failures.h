@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The numbered failures and the unwinding signals, as the dialogues raise
 // and catch them.

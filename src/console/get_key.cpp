@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/get_key.h"
 
 #include "console/run_state.h"

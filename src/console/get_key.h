@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Waiting for a key, and polling for one. Every key read is also left in
 // RunState.key.

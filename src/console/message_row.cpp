@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/message_row.h"
 
 #include "console/centre_text.h"

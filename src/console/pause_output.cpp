@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/pause_output.h"
 
 #include "console/centre_text.h"

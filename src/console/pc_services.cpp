@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/pc_services.h"
 
 namespace console {

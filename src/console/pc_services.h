@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the dialogues take from the PC besides the entries and the key waits:
 // the screen's width, its frame glyphs, text in code page 437, the clocks,
@@ -5,6 +6,7 @@
 
 #include <string>
 
+#include "platform/files/system_name.h"
 #include "platform/pc/cp437.h"
 #include "platform/pc/pc.h"
 #include "platform/pc/text_screen.h"
@@ -17,6 +19,10 @@ namespace box = platform::cp437::box;
 // Text from outside the program (UTF-8) in code page 437, and back.
 using platform::cp437::FromUtf8;
 using platform::cp437::ToUtf8;
+// A file name from outside the program in code page 437, and back, in the
+// encoding the system's names have.
+using platform::FromSystemName;
+using platform::SystemNameBytes;
 
 using platform::Delay;
 using platform::ReadClock;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/questions.h"
 
 #include "console/console_writes.h"

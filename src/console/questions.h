@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Single-key questions: yes or no, the echo of the key, asking again.
 

@@ -1,5 +1,9 @@
+// SPDX-License-Identifier: MIT
 #include "console/recovery.h"
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,8 +31,28 @@ constexpr std::size_t kMessageWidth = platform::TextScreen::kColumns - 1;
   throw RestartSignal{};
 }
 
+// The words failure 7 is said in, made of nothing that needs memory.
+constexpr std::string_view kNotEnoughMemory = "there is not enough memory";
+
+// A message for the bottom row put together in place: what says that memory
+// ran out must not need more of it. What does not fit is cut off.
+class MessageText {
+ public:
+  MessageText& operator<<(std::string_view piece) {
+    const std::size_t taken = std::min(piece.size(), text_.size() - size_);
+    std::copy_n(piece.begin(), taken, text_.begin() + static_cast<std::ptrdiff_t>(size_));
+    size_ += taken;
+    return *this;
+  }
+  std::string_view View() const { return {text_.data(), size_}; }
+
+ private:
+  std::array<char, kMessageWidth> text_{};
+  std::size_t size_ = 0;
+};
+
 // The message on the bottom row, with a beep, over whatever stood there.
-void SayOnMessageRow(const std::string& message) {
+void SayOnMessageRow(std::string_view message) {
   Beep();
   Locate(kMessageRow, 1);
   Print(message);
@@ -36,12 +60,16 @@ void SayOnMessageRow(const std::string& message) {
 }
 
 // "<lead><name>: <reason><ending>", the name shortened so the whole fits.
-std::string NamedMessage(std::string_view lead, const std::string& reason,
+MessageText NamedMessage(std::string_view lead, const platform::Failure& failure,
                          std::string_view ending) {
+  std::string room;
+  const std::string_view reason = FailureReason(failure, room);
   const std::size_t fixed = lead.size() + 2 + reason.size() + ending.size();
-  const std::size_t room = fixed < kMessageWidth ? kMessageWidth - fixed : 0;
-  return std::string(lead) + ShortenedFromLeft(RunState.fileName, room) + ": " + reason +
-         std::string(ending);
+  const std::size_t nameRoom = fixed < kMessageWidth ? kMessageWidth - fixed : 0;
+  const ShortenedPieces name = PiecesShortenedFromLeft(RunState.fileName, nameRoom);
+  MessageText message;
+  message << lead << name.ellipsis << name.kept << ": " << reason << ending;
+  return message;
 }
 
 void SayFileNotFound() {
@@ -49,22 +77,28 @@ void SayFileNotFound() {
 }
 
 void SayCannotOpen(const platform::Failure& failure) {
-  SayOnMessageRow(NamedMessage("Cannot open ", FailureReason(failure), ". Select again."));
+  SayOnMessageRow(NamedMessage("Cannot open ", failure, ". Select again.").View());
 }
 
 // A file overwritten in place that failed half-way may hold a mix of old
-// and new: the player must know.
+// and new: the player must know. A save given up part way (its memory ran
+// out) is thrown away here, so that no later close can complete it.
 void SayCannotSave(const platform::Failure& failure) {
+  RunState.outputChannel.Abandon();
   const bool damaged = RunState.outputChannel.SaveDamaged();
-  SayOnMessageRow(NamedMessage("Cannot save to ", FailureReason(failure),
-                               damaged ? ". It may be damaged." : ". Select again."));
+  SayOnMessageRow(
+      NamedMessage("Cannot save to ", failure, damaged ? ". It may be damaged." : ". Select again.")
+          .View());
 }
 
 void SayCannotPrint(const platform::Failure& failure) {
-  using platform::failure::kDeviceUnavailable;
-  SayOnMessageRow(failure.code == kDeviceUnavailable
-                      ? "Cannot print: no lp command can be run (Debian package cups-client)."
-                      : "Cannot print: " + FailureReason(failure) + ".");
+  if (failure.code == platform::failure::kDeviceUnavailable) {
+    return SayOnMessageRow("Cannot print: no lp command can be run (Debian package cups-client).");
+  }
+  std::string room;
+  MessageText message;
+  message << "Cannot print: " << FailureReason(failure, room) << ".";
+  SayOnMessageRow(message.View());
 }
 
 // lp says so when no default printer is set, and only then does choosing
@@ -126,7 +160,7 @@ void SayNotPrinted(const platform::Failure& failure) {
 }
 
 // What stands on the screen stays until a key, and the dialogue is over.
-[[noreturn]] void SayThenLeaveForTheMenu(const std::string& message) {
+[[noreturn]] void SayThenLeaveForTheMenu(std::string_view message) {
   SayOnMessageRow(message);
   WaitForAnyKey();
   throw MenuSignal{};
@@ -134,7 +168,7 @@ void SayNotPrinted(const platform::Failure& failure) {
 
 // The disk refused the rest of the file.
 [[noreturn]] void SayCannotReadOn(const platform::Failure& failure) {
-  SayThenLeaveForTheMenu(NamedMessage("Cannot read ", FailureReason(failure), ". Press any key."));
+  SayThenLeaveForTheMenu(NamedMessage("Cannot read ", failure, ". Press any key.").View());
 }
 
 [[noreturn]] void LeaveUntrapped(const platform::Failure& failure) {
@@ -197,10 +231,19 @@ std::string FailureReason(const platform::Failure& failure) {
     case kTooManyFiles.Number():
       return "too many files are open";
     case kOutOfMemory.Number():
-      return "there is not enough memory";
+      return std::string(kNotEnoughMemory);
     default:
       return "the system refused it (error" + NumberText(static_cast<float>(code.Number())) + ")";
   }
+}
+
+std::string_view FailureReason(const platform::Failure& failure, std::string& room) {
+  if (failure.code == platform::failure::kOutOfMemory &&
+      failure.reason == platform::Reason::ofTheCode) {
+    return kNotEnoughMemory;
+  }
+  room = FailureReason(failure);
+  return room;
 }
 
 void LeaveUnfinishedFile() {

@@ -1,8 +1,11 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one place that decides what a failure means: every site runs its
 // attempt through RunRecovering.
 
+#include <new>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "console/failures.h"
@@ -43,6 +46,9 @@ struct UnfinishedSave {};
 
 // What a failure to open, write or read a named file means, in plain words.
 std::string FailureReason(const platform::Failure& failure);
+// The same words, made in `room` only where they must be made: those of
+// failure 7 need no memory, for there may be none left to make them in.
+std::string_view FailureReason(const platform::Failure& failure, std::string& room);
 
 // After a break key during the wait for the printer, when the whole listing
 // had been handed to the spooler: row 25 says that it may still be printed,
@@ -57,19 +63,24 @@ void SayListingLeftToSpooler();
 inline void NothingFirst() {}
 
 // Runs `attempt`; a failure it raises is handed to RecoverFromFailure for
-// `site`, after `first` (ClearPage, say) has made room for the message. True
-// when `attempt` ran to its end, false when it failed and the recovery let
-// the site go on.
+// `site`, after `first` (ClearPage, say) has made room for the message. Memory
+// that runs out is failure 7 of the site's `line`: the attempt is given up,
+// and what it held is free again. True when `attempt` ran to its end, false
+// when it failed and the recovery let the site go on.
 template <typename Attempt, typename First = void (*)()>
-bool RunRecovering(FailureSite site, Attempt&& attempt, First&& first = NothingFirst) {
+bool RunRecovering(FailureSite site, Attempt&& attempt, First&& first = NothingFirst,
+                   int line = __builtin_LINE()) {
   try {
     std::forward<Attempt>(attempt)();
     return true;
   } catch (const platform::Failure& failure) {
     std::forward<First>(first)();
     RecoverFromFailure(failure, site);
-    return false;
+  } catch (const std::bad_alloc&) {
+    std::forward<First>(first)();
+    RecoverFromFailure(platform::Failure{platform::failure::kOutOfMemory, line}, site);
   }
+  return false;
 }
 
 }  // namespace console

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one record of the current lottery game.
 
@@ -20,5 +21,8 @@ struct GameSetupRecord {
 };
 
 extern GameSetupRecord GameSetup;
+
+// highest - lowest + 1, each step rounded to a float.
+float NumbersToChooseFrom();
 
 }  // namespace game

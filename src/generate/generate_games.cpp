@@ -1,10 +1,13 @@
+// SPDX-License-Identifier: MIT
 #include "generate/generate_games.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "console/console.h"
 #include "game/game_setup.h"
+#include "game/stored.h"
 #include "generate/number_field.h"
 #include "generate/random_source.h"
 #include "generate/reseed_watch.h"
@@ -16,6 +19,7 @@ namespace {
 
 using console::RunState;
 using game::GameSetup;
+using game::Stored;
 
 std::size_t Slot(int i) {
   return static_cast<std::size_t>(i);
@@ -45,10 +49,33 @@ void PlaceKeyNumbers() {
   }
 }
 
+// The number a draw of `r` gives.
+float NumberAt(double r) {
+  const double span = Stored(static_cast<double>(GameSetup.highest) - GameSetup.lowest);
+  const double point = Stored(Stored(Stored(r * span) + 0.5) + GameSetup.lowest);
+  return static_cast<float>(std::floor(point));
+}
+
 void DrawNumber() {
-  const double r = NextRandom();
-  const double span = static_cast<double>(GameSetup.highest) - GameSetup.lowest;
-  SetNumberField(static_cast<float>(std::floor(r * span + 0.5 + GameSetup.lowest)));
+  SetNumberField(NumberAt(NextRandom()));
+}
+
+bool InGame(const std::string& field) {
+  return RunState.gameText.find(field) != std::string::npos;
+}
+
+// False when every number a draw can give is in the game already. The draws
+// step from 0 to just below 1 far finer than one number (every number fits
+// a field of three digits), so they give every whole number from the first
+// to the last.
+bool SomeNumberLeft() {
+  const float first = NumberAt(0);
+  const float last = NumberAt((kRandomStates - 1.0) / kRandomStates);
+  for (float n = std::min(first, last); n <= std::max(first, last); ++n) {
+    SetNumberField(n);
+    if (!InGame(RunState.numberField)) return true;
+  }
+  return false;
 }
 
 // The search is part of the listing: a key pressed meanwhile pauses it, as
@@ -59,8 +86,9 @@ bool OutOfTime(long long start) {
 }
 
 // A game can need more different numbers than its range holds (a negative
-// highest number); then no draw ends the loop, and every so many draws the
-// clock decides.
+// highest number); then no draw ends the loop. Every so many draws the
+// clock decides, and after the first so many the search looks whether a
+// new number is left at all, giving up at once if not, whatever the clock.
 constexpr int kDrawsBetweenClockReadings = 1000;
 
 // The search sleeps a hundredth at a time while the reseed value holds.
@@ -101,11 +129,9 @@ bool DrawFreePositions(ReseedWatch& watch, long long start) {
     if (j > KeyCount() + 1) Reseed(watch, console::ReadClock());
     for (int draws = 1;; ++draws) {
       DrawNumber();
-      if (GameSetup.allowRepeats != 0 ||
-          RunState.gameText.find(RunState.numberField) == std::string::npos) {
-        break;
-      }
+      if (GameSetup.allowRepeats != 0 || !InGame(RunState.numberField)) break;
       if (draws % kDrawsBetweenClockReadings == 0 && OutOfTime(start)) return false;
+      if (draws == kDrawsBetweenClockReadings && !SomeNumberLeft()) return false;
     }
     RunState.gameNumbers[Slot(j)] = RunState.numberField;
     RunState.gameText += RunState.numberField;
@@ -156,9 +182,7 @@ void CapAtMaxGames() {
   console::ClearPage();
   console::Beep();
   console::Locate(10, 1);
-  console::PrintLine(console::CentreText("***Choice more than maximum possible. Will select" +
-                                         console::NumberText(GameSetup.maxGames) +
-                                         " combinations.***"));
+  console::PrintLine(console::CentreText(CapWarning()));
   console::EndLine();
   console::PrintLine(console::CentreText("Press a key to continue"));
   console::PauseOutput();
@@ -168,7 +192,7 @@ void CapAtMaxGames() {
 constexpr int kPrinterNoticeRow = 12;
 
 void SayNoMoreGames() {
-  const std::string text = console::CentreText("No other different game could be found.");
+  const std::string text = console::CentreText(kNoOtherGame);
   RunState.outputChannel.Write(text);
   RunState.outputChannel.EndLine();
   if (RunState.toScreen) return;
@@ -178,10 +202,12 @@ void SayNoMoreGames() {
 
 }  // namespace
 
-void GenerateGames() {
-  RunState.computerRating = 0;
-  if (GameSetup.gamesWanted == 0) return;
-  if (GameSetup.gamesWanted > GameSetup.maxGames) CapAtMaxGames();
+std::string CapWarning() {
+  return "***Choice more than maximum possible. Will select" +
+         console::NumberText(GameSetup.maxGames) + " combinations.***";
+}
+
+bool MakeAndListGames() {
   listing::OpenListing();
   ReseedWatch watch;
   for (int i = 1; static_cast<float>(i) <= GameSetup.gamesWanted; ++i) {
@@ -193,7 +219,14 @@ void GenerateGames() {
     listing::WriteGameLine(RunState.games[Slot(i)]);
   }
   RunState.outputChannel.EndLine();
-  if (!listing::FinishListing()) return;
+  return listing::FinishListing();
+}
+
+void GenerateGames() {
+  RunState.computerRating = 0;
+  if (GameSetup.gamesWanted == 0) return;
+  if (GameSetup.gamesWanted > GameSetup.maxGames) CapAtMaxGames();
+  if (!MakeAndListGames()) return;
   console::Locate(console::kMessageRow, 1);
   console::Print(console::CentreText("Done. Press any key to continue."));
   console::PauseOutput();

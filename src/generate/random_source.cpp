@@ -1,13 +1,16 @@
+// SPDX-License-Identifier: MIT
 #include "generate/random_source.h"
 
 #include <cstring>
+
+#include "game/stored.h"
 
 namespace generate {
 
 RandomSourceRecord RandomSource;
 
 namespace {
-constexpr std::uint32_t kModulus = 1U << 24;
+constexpr std::uint32_t kModulus = kRandomStates;
 constexpr std::uint32_t kMultiplier = 0xFD43FD;
 constexpr std::uint32_t kIncrement = 0xC39EC3;
 }  // namespace
@@ -20,8 +23,9 @@ double NextRandom() {
 }
 
 std::uint32_t ReseedValue(const console::TimeOfDay& time) {
-  const float seconds = static_cast<float>(((time.hours * 60 + time.minutes) * 60 + time.seconds) +
-                                           time.hundredths / 100.0);
+  const int whole = (time.hours * 60 + time.minutes) * 60 + time.seconds;
+  const float seconds =
+      static_cast<float>(game::Stored(whole + game::Stored(time.hundredths / 100.0)));
   const double widened = seconds;
   std::uint64_t bits = 0;
   std::memcpy(&bits, &widened, sizeof bits);

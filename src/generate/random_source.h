@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The system's source of uniform values in [0, 1): a 24-bit linear
 // congruential generator, reseeded from the time of day.
@@ -7,6 +8,10 @@
 #include "console/console.h"
 
 namespace generate {
+
+// The count of states: NextRandom gives the state over this count, so its
+// values run from 0 to just below 1, 1 / kRandomStates apart.
+inline constexpr std::uint32_t kRandomStates = 1U << 24;
 
 struct RandomSourceRecord {
   std::uint32_t state = 0x050000;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // While the reseed value stays the same, a game is fixed by the state its
 // first reseed leaves, and only the low byte of that state can differ: once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "generate/results_menu.h"
 
 #include "console/console.h"

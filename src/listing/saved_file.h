@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The saved numbers file: one heading line with the game's highest number
 // and its numbers per game, then one quoted line per game, every line ended

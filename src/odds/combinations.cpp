@@ -1,24 +1,29 @@
+// SPDX-License-Identifier: MIT
 #include "odds/combinations.h"
 
 #include <cmath>
 
 #include "console/console.h"
 #include "game/game_setup.h"
+#include "game/stored.h"
 
 namespace odds {
 
 namespace {
 
+using game::Stored;
+
 // The last pass of a loop over 1 to drawCount - 1; range-checked, since
 // drawCount is a float.
 int LastPass(float drawCount) {
-  return console::CheckedInt(std::floor(static_cast<double>(drawCount) - 1));
+  return console::CheckedInt(std::floor(Stored(static_cast<double>(drawCount) - 1)));
 }
 
 // A count beyond the range of 64-bit floating point is the overflow failure.
 void StoreCount(double count) {
-  if (!std::isfinite(count)) console::Raise(console::failure::kOverflow);
-  game::GameSetup.combinations = count;
+  const double stored = Stored(count);
+  if (!std::isfinite(stored)) console::Raise(console::failure::kOverflow);
+  game::GameSetup.combinations = stored;
 }
 
 // The factor of an ordered draw for pass i. A pool one short of the draw
@@ -28,7 +33,7 @@ void StoreCount(double count) {
 // NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 int ArrangementFactor(float poolSize, int pass) {
   const double pool = static_cast<double>(poolSize);
-  if (pool > pass) return console::CheckedInt(std::round(pool - pass));
+  if (pool > pass) return console::CheckedInt(std::round(Stored(pool - pass)));
   if (pool == pass) return 1;
   return 0;
 }
@@ -36,16 +41,17 @@ int ArrangementFactor(float poolSize, int pass) {
 }  // namespace
 
 void CountCombinations() {
+  const game::DoubleSteps steps;
   auto& game = game::GameSetup;
   // Multisets of k out of n are as many as the sets of k out of n + k - 1.
-  if (game.allowRepeats != 0) game.poolSize = game.poolSize + game.drawCount - 1;
+  if (game.allowRepeats != 0) game.poolSize = Stored(Stored(game.poolSize + game.drawCount) - 1);
   const double pool = static_cast<double>(game.poolSize);
   const int last = LastPass(game.drawCount);
 
   double fallingProduct = pool;
-  for (int i = 1; i <= last; ++i) fallingProduct *= pool - i;
+  for (int i = 1; i <= last; ++i) fallingProduct = Stored(fallingProduct * Stored(pool - i));
   double factorial = static_cast<double>(game.drawCount);
-  for (int i = last; i >= 1; --i) factorial *= i;
+  for (int i = last; i >= 1; --i) factorial = Stored(factorial * i);
 
   StoreCount(fallingProduct / factorial);
 }
@@ -56,9 +62,10 @@ void CountArrangements() {
     StoreCount(std::pow(static_cast<double>(game.poolSize), static_cast<double>(game.drawCount)));
     return;
   }
+  const game::DoubleSteps steps;
   double count = static_cast<double>(game.poolSize);
   const int last = LastPass(game.drawCount);
-  for (int i = 1; i <= last; ++i) count *= ArrangementFactor(game.poolSize, i);
+  for (int i = 1; i <= last; ++i) count = Stored(count * ArrangementFactor(game.poolSize, i));
   StoreCount(count);
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How many different games a lottery allows, counted on the GameSetup record:
 // from poolSize numbers, drawCount are chosen; allowRepeats says whether a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "odds/odds_report.h"
 
 #include <cmath>
@@ -7,6 +8,7 @@
 
 #include "console/console.h"
 #include "game/game_setup.h"
+#include "game/stored.h"
 #include "odds/combinations.h"
 
 namespace odds {
@@ -26,7 +28,7 @@ void Count(bool orderCounts) {
 // otherwise the pool's count over twice the count of the drawn numbers.
 std::string StoreOdds(float numbersDrawn, bool orderCounts) {
   auto& game = game::GameSetup;
-  game.poolSize = game.highest - game.lowest + 1;
+  game.poolSize = game::NumbersToChooseFrom();
   Count(orderCounts);
   if (game.drawCount == numbersDrawn) return "The ";
 
@@ -37,7 +39,8 @@ std::string StoreOdds(float numbersDrawn, bool orderCounts) {
   // is just as impossible a game, so both are the division-by-zero failure
   // and never an infinite or undefined odds.
   if (game.combinations == 0) console::Raise(console::failure::kDivisionByZero);
-  const double odds = poolCount / (2 * game.combinations);
+  const game::DoubleSteps steps;
+  const double odds = game::Stored(poolCount / game::Stored(2 * game.combinations));
   if (!std::isfinite(odds)) console::Raise(console::failure::kOverflow);
   game.combinations = odds;
   return "Approximate ";

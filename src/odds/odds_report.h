@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The odds report of the setup dialogue, and the way a count is shown.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The system's two streams: the output channel (the console device, the
 // printer or a file) and the input channel (a file read line by line).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The field a number takes in a game: listed, saved and compared in it.
 

@@ -1,12 +1,14 @@
+// SPDX-License-Identifier: MIT
 #include "setup/run_game_setup.h"
 
 #include <string>
 
 #include "console/console.h"
 #include "game/game_setup.h"
-#include "odds/combinations.h"
 #include "odds/odds_report.h"
+#include "setup/game_cap.h"
 #include "setup/game_field.h"
+#include "setup/setup_rules.h"
 #include "setup/wheel.h"
 
 namespace setup {
@@ -44,10 +46,10 @@ void AskLowest() {
 void AskPickCount() {
   for (;;) {
     Print("Pick how many out of");
-    PrintNumber(GameSetup.highest - GameSetup.lowest + 1);
+    PrintNumber(game::NumbersToChooseFrom());
     Print("[1-10]");
     const float pickCount = ReadNumber("", EntryForm::staying);
-    if (pickCount >= 1 && pickCount <= console::kMostPicks) {
+    if (PickCountAllowed(pickCount)) {
       GameSetup.pickCount = pickCount;
       console::EndLine();
       return;
@@ -60,16 +62,6 @@ void AskRepeats() {
   const std::string answer = console::AskYesNo(
       "Can the same number appear more than once per game [Y/N]? ", console::OtherKeys::beep);
   GameSetup.allowRepeats = answer == "y" ? 1.0F : 0.0F;
-}
-
-void CapGamesAtTheCombinations() {
-  GameSetup.poolSize = GameSetup.highest - GameSetup.lowest + 1;
-  GameSetup.drawCount = GameSetup.pickCount;
-  odds::CountCombinations();
-  GameSetup.maxGames = console::kMostGames;
-  if (GameSetup.maxGames > GameSetup.combinations) {
-    GameSetup.maxGames = static_cast<float>(GameSetup.combinations);
-  }
 }
 
 void OfferOdds() {

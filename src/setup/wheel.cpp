@@ -1,15 +1,14 @@
+// SPDX-License-Identifier: MIT
 #include "setup/wheel.h"
 
-#include <algorithm>
-#include <cmath>
-#include <span>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "game/game_setup.h"
-#include "odds/combinations.h"
 #include "odds/odds_report.h"
-#include "setup/game_field.h"
+#include "setup/game_cap.h"
+#include "setup/setup_rules.h"
 
 namespace setup {
 
@@ -26,7 +25,7 @@ void AskWheelCount() {
     GameSetup.wheelCount = key[0] >= '0' && key[0] <= '9' ? static_cast<float>(key[0] - '0') : 0.0F;
     PrintNumber(GameSetup.wheelCount);
     console::EndLine();
-    if (GameSetup.wheelCount <= GameSetup.pickCount - 1) return;
+    if (WheelCountAllowed(GameSetup.wheelCount)) return;
     console::Beep();
     console::Locate(console::Screen().Row() - 1, 1);
     console::EndLine();
@@ -34,69 +33,39 @@ void AskWheelCount() {
   }
 }
 
-// Without repeats no number may stand twice in a game, and the key numbers
-// stand in every game: zones that share a boundary could offer one twice.
-bool RepeatsAKey(float number, std::span<const float> earlier) {
-  return GameSetup.allowRepeats == 0 &&
-         std::find(earlier.begin(), earlier.end(), number) != earlier.end();
-}
-
-// The key numbers of the zones before `zone`.
-std::span<const float> KeysBefore(int zone) {
-  return std::span<const float>(GameSetup.keyNumbers)
-      .subspan(1, static_cast<std::size_t>(zone - 1));
-}
-
-float AskKeyNumber(int zone, float zoneLow, float zoneHigh) {
+float AskKeyNumber(int zone, const Zone& bounds) {
   for (;;) {
     Print("        Key number, Zone");
     PrintNumber(static_cast<float>(zone));
     Print("(");
-    PrintNumber(zoneLow);
+    PrintNumber(bounds.low);
     Print("-");
-    PrintNumber(zoneHigh);
+    PrintNumber(bounds.high);
     Print(")");
     const float number = console::ReadNumber("", console::EntryForm::staying);
-    // A number wider than the game field, or one already keyed where no
-    // repeats are allowed, is refused like one outside the zone.
-    if (number >= zoneLow && number <= zoneHigh && FitsAGameField(number) &&
-        !RepeatsAKey(number, KeysBefore(zone))) {
-      return number;
-    }
+    // Every refusal is answered as one outside the zone is.
+    if (CheckKeyNumber(zone, bounds, number) == KeyNumberFault::none) return number;
     console::Beep();
     console::Locate(console::Screen().Row(), 1);
   }
 }
 
 void AskKeyNumbers() {
-  if (GameSetup.wheelCount == 0) console::Raise(console::failure::kDivisionByZero);
-  const float zoneWidth =
-      std::floor((GameSetup.highest - GameSetup.lowest) / GameSetup.wheelCount + 0.5F);
-  float zoneLow = GameSetup.lowest;
-  float zoneHigh = zoneWidth;
-  const int zones = console::CheckedInt(GameSetup.wheelCount);
-  for (int zone = 1; zone <= zones; ++zone) {
-    GameSetup.keyNumbers[static_cast<std::size_t>(zone)] = AskKeyNumber(zone, zoneLow, zoneHigh);
+  const std::vector<Zone> zones = WheelZones();
+  for (std::size_t z = 1; z <= zones.size(); ++z) {
+    GameSetup.keyNumbers[z] = AskKeyNumber(static_cast<int>(z), zones[z - 1]);
     Print(console::BlankToLineEnd());
     console::EndLine();
-    zoneLow += zoneWidth;
-    zoneHigh += zoneWidth;
   }
 }
 
 void ReportCombinations() {
-  const float numbers = GameSetup.highest - GameSetup.lowest + 1;
-  GameSetup.poolSize = GameSetup.allowRepeats != 0 ? numbers : numbers - GameSetup.wheelCount;
-  GameSetup.drawCount = GameSetup.pickCount - GameSetup.wheelCount;
-  odds::CountCombinations();
+  CapGamesAtTheWheelsCombinations();
   odds::FormatCount();
   console::EndLine();
   console::PrintLine(console::CentreText(
       "There are " + console::RunState.combinationsText + " possible combinations with a" +
       console::NumberText(GameSetup.wheelCount) + "-spoke Wheel."));
-  if (GameSetup.maxGames > GameSetup.combinations) {
-    GameSetup.maxGames = static_cast<float>(std::floor(GameSetup.combinations + 0.5));
-  }
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/banner_text.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The start screen's texts, read in order by a reader that can be set back.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/generate_round.h"
 
 #include "generate/generate_games.h"

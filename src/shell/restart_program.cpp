@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/restart_program.h"
 
 #include "console/all_files.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/say_goodbye.h"
 
 #include "console/console.h"

@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: MIT
 #pragma once
-// The view and the check run from the command line: the printed listing of
-// a saved file, without a terminal, on a host whose printer is standard
-// output.
+// The listings run from the command line: the printed listing of a saved
+// file, or of new games, without a terminal, on a host whose printer is
+// standard output.
 
 #include <string>
+#include <string_view>
 
 #include "shell/command_line.h"
 
@@ -11,10 +13,14 @@ namespace shell {
 
 struct ListingOutcome {
   int status = 0;
-  std::string errors;  // one line for standard error, in the locale's characters
+  std::string errors;  // lines for standard error, in the locale's characters
 };
 
-// Lists as the printed view or check does, through the same dialogue code.
+// Lists as the printed view, check or generation does, through the same
+// dialogue code; new games are saved as the results menu saves them.
 ListingOutcome RunScriptedListing(const ListingRequest& request);
+
+// What a line about the listing names: the file, or the new games.
+std::string_view ListedName(const ListingRequest& request);
 
 }  // namespace shell

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/start_up.h"
 
 #include "console/console.h"

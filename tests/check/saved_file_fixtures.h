@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Saved files made by hand for the view and check tests, and the lines the
 // listings make of them.

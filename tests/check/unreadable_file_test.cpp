@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,11 @@ ssize_t FailingAfterFirstRead(int fd, void* bytes, std::size_t count) {
   errno = EIO;
   return -1;
 }
+// The same, memory running out at the later reads.
+ssize_t OutOfMemoryAfterFirstRead(int fd, void* bytes, std::size_t count) {
+  if (readsLeft-- > 0) return ::read(fd, bytes, count);
+  throw std::bad_alloc();
+}
 
 TEST(UnreadableSavedFile, IsSaidAfterWhatWasListedAndTheDialogueEnds) {
   // More games than the first block read of the file holds.
@@ -39,25 +46,37 @@ TEST(UnreadableSavedFile, IsSaidAfterWhatWasListedAndTheDialogueEnds) {
       {"view", {"v", "big.dta", Enter, "s"}},
       {"check", {"c", "big.dta", Enter, "12", Enter, Enter, "y", "s"}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.choice);
-    Session session;
-    WriteFile(session.Directory() / "big.dta", file);
-    {
-      platform::ScopedSystemCalls failing;
-      readsLeft = 1;
-      failing.Calls().read = FailingAfterFirstRead;
-      session.Press(c.keys);
-    }
-    ASSERT_FALSE(session.Left());
-    EXPECT_EQ(session.Host().TakeSounds().back(), (Sound{0, 0}));
-    ExpectRows(session, 25, R"(
+  struct Fault {
+    ssize_t (*read)(int, void*, std::size_t);
+    const char* message;
+  };
+  const Fault faults[] = {
+      {FailingAfterFirstRead, R"(
 Cannot read big.dta: the disk reported an error. Press any key.                 |
-)");
-    session.Press({"x"});
-    ExpectRows(session, 10, R"(
+)"},
+      {OutOfMemoryAfterFirstRead, R"(
+Cannot read big.dta: there is not enough memory. Press any key.                 |
+)"},
+  };
+  for (const Case& c : cases) {
+    for (const Fault& fault : faults) {
+      SCOPED_TRACE(testing::Message() << c.choice << ": " << fault.message);
+      Session session;
+      WriteFile(session.Directory() / "big.dta", file);
+      {
+        platform::ScopedSystemCalls failing;
+        readsLeft = 1;
+        failing.Calls().read = fault.read;
+        session.Press(c.keys);
+      }
+      ASSERT_FALSE(session.Left());
+      EXPECT_EQ(session.Host().TakeSounds().back(), (Sound{0, 0}));
+      ExpectRows(session, 25, fault.message);
+      session.Press({"x"});
+      ExpectRows(session, 10, R"(
 ║                            <G>enerate new numbers                            ║|
 )");
+    }
   }
 }
 

@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: MIT
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -198,6 +200,10 @@ int refusal = 0;
 int OpenRefused(const char*, int, mode_t) {
   return errno = refusal, -1;
 }
+// Memory that runs out as the file is opened.
+int OpenWithoutMemory(const char*, int, mode_t) {
+  throw std::bad_alloc();
+}
 
 // Every other name that does not open is said the same way, with its reason,
 // and the name is asked again.
@@ -206,6 +212,7 @@ TEST(OpenSavedFile, ANameThatDoesNotOpenIsSaidAndAskedForAgain) {
     std::string name;
     std::string message;
     int refusal = 0;  // the error the system refuses to open with, if any
+    bool memoryRunsOut = false;
   };
   // A component longer than the system allows cannot be typed in a line of
   // 255 characters here: the refusal comes through the seam, for a name long
@@ -222,6 +229,7 @@ TEST(OpenSavedFile, ANameThatDoesNotOpenIsSaidAndAskedForAgain) {
       {"here.dta", "Cannot open here.dta: permission is denied. Select again.", EACCES},
       {"here.dta", "Cannot open here.dta: the disk reported an error. Select again.", EIO},
       {"here.dta", "Cannot open here.dta: there is not enough memory. Select again.", ENOMEM},
+      {"here.dta", "Cannot open here.dta: there is not enough memory. Select again.", 0, true},
       // As at the save: a name ending in "/" or "/." names a directory.
       {"here.dta/", "Cannot open here.dta/: it is not an ordinary file. Select again."},
       {"here.dta/.", "Cannot open here.dta/.: it is not an ordinary file. Select again."},
@@ -238,6 +246,7 @@ TEST(OpenSavedFile, ANameThatDoesNotOpenIsSaidAndAskedForAgain) {
       std::optional<platform::ScopedSystemCalls> refused;
       refusal = c.refusal;
       if (c.refusal != 0) refused.emplace().Calls().open = OpenRefused;
+      if (c.memoryRunsOut) refused.emplace().Calls().open = OpenWithoutMemory;
       session.Press({choice, c.name, Enter});
       refused.reset();
       ASSERT_FALSE(session.Left());

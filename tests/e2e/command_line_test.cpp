@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line of the built program, with and without a terminal.
 
 #include <gtest/gtest.h>
@@ -55,6 +56,7 @@ TEST(TirvoCommandLineWithoutATerminal, AnswersOnItsOwn) {
 // In a terminal the answer is printed as by any command: the terminal is
 // never taken over.
 TEST(TirvoCommandLineInATerminal, AnswersWithoutTheFullScreen) {
+  TIRVO_SKIP_WITHOUT_TMUX();
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.arguments.front());
     TmuxSession session;
@@ -67,6 +69,7 @@ TEST(TirvoCommandLineInATerminal, AnswersWithoutTheFullScreen) {
 
 // "--" ends the options: Tirvo starts as without arguments.
 TEST(TirvoCommandLineInATerminal, TheEndOfTheOptionsAloneStartsTirvo) {
+  TIRVO_SKIP_WITHOUT_TMUX();
   TmuxSession session;
   session.StartTirvo({}, {"--"});
   ASSERT_TRUE(session.WaitForText("<E>xit to DOS")) << Dump(session.Screen());

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Faults from outside the program: signals at every kind of moment, resizes
 // while it waits, and its terminal closed under it. Whatever happens, the
 // terminal is given back, a saved file is never half written and nothing of
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "e2e/screen_checks.h"
+#include "e2e/signal_name.h"
 #include "e2e/tmux_session.h"
 
 namespace e2e {
@@ -143,6 +145,7 @@ enum class SavedFile { earlier, new100Games };
 class Fault : public testing::Test {
  protected:
   void SetUp() override {
+    TIRVO_SKIP_WITHOUT_TMUX();
     std::ofstream(session.Directory() + "/" + kSavedFile, std::ios::binary) << kEarlierSave;
     session.StartTirvo();
     ASSERT_TRUE(session.WaitForText(kMainMenu)) << Dump(session.Screen());
@@ -202,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal,
                                           testing::Values(SIGTERM, SIGHUP, SIGQUIT)),
                          [](const testing::TestParamInfo<std::tuple<Moment, int>>& param) {
                            return std::string(std::get<0>(param.param).name) + "_" +
-                                  sigabbrev_np(std::get<1>(param.param));
+                                  SignalName(std::get<1>(param.param));
                          });
 
 // SIGINT from outside is the break key: the dialogue is abandoned for the
@@ -340,6 +343,8 @@ void WriteLongSavedFile(const std::string& path, int games) {
 // Started outside the fixture, under limits or in a session of its own.
 class Limited : public testing::Test {
  protected:
+  void SetUp() override { TIRVO_SKIP_WITHOUT_TMUX(); }
+
   TmuxSession session;
 };
 

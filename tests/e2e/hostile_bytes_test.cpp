@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A saved file whose games hold escape sequences and control codes, viewed
 // and checked in a real terminal: every byte is a glyph of code page 437 on
 // the screen, and nothing acts on the terminal. Each hostile listing is
@@ -115,6 +116,7 @@ bool Shows(const Rows& screen, const std::string& text) {
 class HostileBytes : public testing::Test {
  protected:
   void SetUp() override {
+    TIRVO_SKIP_WITHOUT_TMUX();
     WriteSavedFile(session, "plain.dta", kPlainGames);
     WriteSavedFile(session, "hostile.dta", kHostileGames);
     session.Resize(kColumns, kRows);

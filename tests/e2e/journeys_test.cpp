@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole journeys through the generate choice, as a player makes them in a
 // real terminal: every answer typed, every screen looked at before the next
 // key, and what the journey leaves on the disk or at the printer.
@@ -103,6 +104,8 @@ std::vector<std::string> CrLfLines(const std::string& bytes) {
 
 class Journey : public testing::Test {
  protected:
+  void SetUp() override { TIRVO_SKIP_WITHOUT_TMUX(); }
+
   // `environment` is Tirvo's own, for the printer's PATH.
   void Start(const std::vector<std::string>& environment = {}) {
     session.StartTirvo(environment);
@@ -273,7 +276,8 @@ TEST_F(Journey, ASavedFileIsCheckedTypedAndAgainWithF10) {
     typed += number + "\r";
     typedKeys.insert(typedKeys.end(), {number, Enter});
   }
-  typedKeys.push_back(Enter);
+  // Built in place: g++ 12 for i386 takes a moved-in key for an unset string.
+  typedKeys.emplace_back(Enter);
   std::string numbersLine = "The winning numbers are";
   for (const std::string& number : winning) numbersLine += " " + number;
   const std::string checking = "Checking for winners in TIRVO.DTA";
@@ -312,9 +316,9 @@ TEST_F(Journey, ASavedFileIsCheckedTypedAndAgainWithF10) {
   Keys finish;
   if (!unfinished.empty()) {
     entered.push_back(unfinished);
-    finish.push_back(Enter);
+    finish.emplace_back(Enter);
   }
-  if (!listEnded) finish.push_back(Enter);
+  if (!listEnded) finish.emplace_back(Enter);
   std::string secondLine = "The winning numbers are";
   for (const std::string& number : entered) secondLine += " " + number;
   session.Press({"x"});

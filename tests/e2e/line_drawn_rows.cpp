@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "e2e/line_drawn_rows.h"
 
 #include <map>

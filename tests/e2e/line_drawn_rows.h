@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A captured screen as the terminal draws it, where cells in the terminal's
 // line-drawing set show as the lines they draw.

@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: MIT
 // Typing a line at a real prompt: the editing keys as the terminal sends
 // them, and the cursor once the entry is left.
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -21,6 +23,7 @@ const std::string kHighest = "Highest valid number in game (Enter 0 to quit)?";
 class LineEntry : public testing::Test {
  protected:
   void SetUp() override {
+    TIRVO_SKIP_WITHOUT_TMUX();
     session.StartTirvo();
     ASSERT_TRUE(session.WaitForText("<E>xit to DOS")) << Dump(session.Screen());
     session.Press({"g"});
@@ -44,10 +47,10 @@ Highest valid number in game (Enter 0 to quit)? 312                             
 // terminal's bell, and the rest of the line is typed as it comes.
 TEST_F(LineEntry, ACharacterTheConsoleLacksRingsTheBellAndIsNotTyped) {
   ASSERT_TRUE(session.WaitUntilIdle());
-  ASSERT_EQ(session.PaneFormat("#{window_bell_flag}"), "0");
+  ASSERT_FALSE(session.BellRang(std::chrono::milliseconds(0)));
   session.Press({"4", "\U0001F3B2", "\u5B9D", "9"});
   ASSERT_TRUE(session.WaitForText(kHighest + " 49")) << Dump(session.Screen());
-  EXPECT_EQ(session.PaneFormat("#{window_bell_flag}"), "1");
+  EXPECT_TRUE(session.BellRang());
   session.Press({Enter});
   EXPECT_TRUE(session.WaitForText("Lowest valid number [0/1]?")) << Dump(session.Screen());
 }

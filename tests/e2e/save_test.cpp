@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The save beside others: another process holding the file, and a file no
 // one may write, for root and for a plain user.
 
@@ -48,6 +49,7 @@ void GoToTheSaveName(TmuxSession& session) {
 }
 
 TEST(Save, WaitsForAnotherProcessThatHoldsTheFileAndSaysSoAfterASecond) {
+  TIRVO_SKIP_WITHOUT_TMUX();
   TmuxSession session;
   const std::string path = session.Directory() + "/" + kSavedFile;
   std::ofstream(path, std::ios::binary) << kEarlierSave;
@@ -82,6 +84,7 @@ TEST(Save, WaitsForAnotherProcessThatHoldsTheFileAndSaysSoAfterASecond) {
 // A file no one may write: root is told it is write-protected, a plain user
 // that permission is denied, and the file stays as it was.
 TEST(Save, AWriteProtectedFileIsRefusedToRootAndToAPlainUser) {
+  TIRVO_SKIP_WITHOUT_TMUX();
   struct Case {
     const char* launcher;
     std::string message;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Checks on what Tirvo leaves in the terminal, shared by the end-to-end tests.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A listing on a terminal that takes its output slowly: the program then
 // waits in its writes, and a key pressed meanwhile must still pause the
 // listing as soon as the write is done, not some thousands of games later.

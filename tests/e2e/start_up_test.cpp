@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starting short of descriptors or of memory: Tirvo names what ran out,
 // with status 1, and never blames the terminal for it.
 
@@ -30,9 +31,11 @@ Start StartUnder(int resource, rlim_t limit) {
   Start start;
   int terminal = -1;
   winsize size{25, 80, 0, 0};
+  // Found before the fork: the child makes only async-signal-safe calls.
+  const long openMax = sysconf(_SC_OPEN_MAX);
   const pid_t child = forkpty(&terminal, nullptr, nullptr, &size);
   if (child == 0) {
-    closefrom(STDERR_FILENO + 1);
+    for (long fd = STDERR_FILENO + 1; fd < openMax; ++fd) close(static_cast<int>(fd));
     const rlimit rlim{limit, limit};
     if (setrlimit(resource, &rlim) != 0) _exit(99);
     char term[] = "TERM=xterm-256color";

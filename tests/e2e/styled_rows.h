@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A captured screen with its colours, in a form where two screens that look
 // the same compare equal, however the program drew them.

@@ -1,14 +1,17 @@
+// SPDX-License-Identifier: MIT
 // What real terminals send besides the keys of their terminfo entries: the
-// keypad in either mode, other terminals' key sequences, mouse reports and
-// bracketed pastes. Each is a key of the program or nothing, never Esc and
-// typed junk.
+// keypad in either mode, other terminals' key sequences, mouse reports,
+// bracketed pastes and answers to questions another program asked. Each is a
+// key of the program or nothing, never Esc and typed junk.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "e2e/screen_checks.h"
@@ -23,6 +26,27 @@ using testing_support::Keys;
 const std::string kMenu = "<E>xit to DOS";
 const std::string kHighest = "Highest valid number in game (Enter 0 to quit)?";
 const std::string kLowest = "Lowest valid number [0/1]?";
+const std::string kFileNamePrompt = "Filename (Default TIRVO.DTA):";
+
+// Answers that come late, from a program that asked before Tirvo started or
+// through tmux: each holds keys of the main menu ("g", "c", "e") or of the
+// results menu ("m" abandons the games).
+const std::vector<std::pair<std::string, std::string>> kAnswers = {
+    {"a version (DCS)", "\x1bP>|tmux 3.3a\x1b\\"},
+    {"another version", "\x1bP>|XTerm(379)\x1b\\"},
+    {"a colour (OSC)", "\x1b]11;rgb:1c1c/1c1c/1c1c\x1b\\"},
+    {"a colour ended by BEL", "\x1b]10;rgb:ffff/ffff/ffff\x07"},
+    {"a setting (DCS)", "\x1bP1$r0m\x1b\\"},
+    {"APC", "\x1b_Gi=31;mrps\x1b\\"},
+    {"PM", "\x1b^mrps\x1b\\"},
+    {"an over-long CSI", "\x1b[" + std::string(300, '1') + "m"},
+    {"an 8-bit CSI",
+     "\xc2\x9b"
+     "1m"},
+    {"an 8-bit OSC",
+     "\xc2\x9d"
+     "0;m\xc2\x9c"},
+};
 
 // send-keys arguments that write `bytes` to the pane as they are.
 std::vector<std::string> Raw(std::string_view bytes) {
@@ -47,6 +71,7 @@ bool HasRowWith(const Rows& rows, const std::string& text) {
 // same: through ncurses where terminfo names them (xterm-256color's corners
 // and Enter, its "+"), through the sequence reader elsewhere.
 TEST(TerminalInput, TheKeypadInEitherModeIsTheMainKeyboard) {
+  TIRVO_SKIP_WITHOUT_TMUX();
   for (const char* term : {"tmux-256color", "screen", "xterm-256color"}) {
     SCOPED_TRACE(std::string("TERM=") + term);
     TmuxSession session;
@@ -79,6 +104,7 @@ TEST(TerminalInput, TheKeypadInEitherModeIsTheMainKeyboard) {
 // F1, rxvt's F1, F13, Shift+Up and Ctrl+Up, focus in and out are dropped
 // whole; rxvt's Home is Home.
 TEST(TerminalInput, OtherTerminalsSequencesAreTheirKeysOrNothing) {
+  TIRVO_SKIP_WITHOUT_TMUX();
   TmuxSession session;
   session.StartTirvo({"TERM=tmux-256color"});
   ASSERT_TRUE(session.WaitForText(kMenu)) << Dump(session.Screen());
@@ -97,6 +123,7 @@ TEST(TerminalInput, OtherTerminalsSequencesAreTheirKeysOrNothing) {
 // and SGR ones, which xterm-256color's does. Mouse reporting another program
 // left on is off.
 TEST(TerminalInput, AClickReportAtTheMenuIsDroppedWhole) {
+  TIRVO_SKIP_WITHOUT_TMUX();
   for (const char* term : {"tmux-256color", "xterm-256color"}) {
     SCOPED_TRACE(std::string("TERM=") + term);
     TmuxSession session;
@@ -115,10 +142,31 @@ TEST(TerminalInput, AClickReportAtTheMenuIsDroppedWhole) {
   }
 }
 
-class APaste : public testing::Test {
+// At the menu, where "e" would end the program.
+TEST(TerminalInput, AnswersAtTheMenuAreDroppedWhole) {
+  for (const char* term : {"tmux-256color", "screen", "xterm-256color"}) {
+    SCOPED_TRACE(std::string("TERM=") + term);
+    TmuxSession session;
+    session.StartTirvo({std::string("TERM=") + term});
+    ASSERT_TRUE(session.WaitForText(kMenu)) << Dump(session.Screen());
+    ASSERT_TRUE(session.WaitUntilIdle());
+    const Rows menu = session.StyledScreen();
+    for (const auto& [what, answer] : kAnswers) {
+      SCOPED_TRACE(what);
+      session.SendKeys(Raw(answer));
+      ASSERT_TRUE(session.WaitUntilIdle());
+      EXPECT_EQ(session.StyledScreen(), menu) << Dump(session.Screen());
+    }
+    session.Press({"e"});
+    EXPECT_EQ(session.WaitForExitStatus(), 0);
+  }
+}
+
+class TenUnsavedGames : public testing::Test {
  protected:
   // Ten games of 6 of 49 on the screen, and the results menu.
   void SetUp() override {
+    TIRVO_SKIP_WITHOUT_TMUX();
     session.StartTirvo();
     ASSERT_TRUE(session.WaitForText(kMenu)) << Dump(session.Screen());
     for (const auto& [keys, shown] : std::vector<std::pair<Keys, std::string>>{
@@ -140,20 +188,44 @@ class APaste : public testing::Test {
 };
 
 // Pasted "m" (more games) and "y" (same setup) would replace the games.
-TEST_F(APaste, AtTheResultsMenuIsDroppedWhole) {
+TEST_F(TenUnsavedGames, APasteAtTheResultsMenuIsDroppedWhole) {
   const Rows results = session.StyledScreen();
   session.SendKeys(Raw("\x1b[200~my\r\x1b[201~"));
   ASSERT_TRUE(session.WaitUntilIdle());
   EXPECT_EQ(session.StyledScreen(), results) << Dump(session.Screen());
   session.Press({"s"});
-  EXPECT_TRUE(session.WaitForText("Filename (Default TIRVO.DTA):")) << Dump(session.Screen());
+  EXPECT_TRUE(session.WaitForText(kFileNamePrompt)) << Dump(session.Screen());
+}
+
+// The games survive every answer, and one at the file name prompt types
+// nothing: Enter saves them under the default name.
+TEST_F(TenUnsavedGames, SurviveTerminalAnswersAndAreSaved) {
+  const Rows results = session.StyledScreen();
+  for (const auto& [what, answer] : kAnswers) {
+    SCOPED_TRACE(what);
+    session.SendKeys(Raw(answer));
+    ASSERT_TRUE(session.WaitUntilIdle());
+    EXPECT_EQ(session.StyledScreen(), results) << Dump(session.Screen());
+  }
+  session.Press({"s"});
+  ASSERT_TRUE(session.WaitForText(kFileNamePrompt)) << Dump(session.Screen());
+  ASSERT_TRUE(session.WaitUntilIdle());
+  const Rows prompt = session.StyledScreen();
+  session.SendKeys(Raw("\x1bP1$r0m\x1b\\"));
+  ASSERT_TRUE(session.WaitUntilIdle());
+  EXPECT_EQ(session.StyledScreen(), prompt) << Dump(session.Screen());
+  session.Press({Enter});
+  ASSERT_TRUE(session.WaitForText("Save completed.")) << Dump(session.Screen());
+  const std::string saved = session.ReadFile("TIRVO.DTA");
+  EXPECT_EQ(saved.rfind(" 49            6 \r\n", 0), 0u) << saved;
+  EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 11) << saved;
 }
 
 // Its Esc, "m" and "y" are text, its tab a blank, and the games are saved
 // under the pasted name.
-TEST_F(APaste, AtTheFileNamePromptIsTypedWithBlanksForTabsAndLineEnds) {
+TEST_F(TenUnsavedGames, APasteAtTheFileNamePromptIsTypedWithBlanksForTabsAndLineEnds) {
   session.Press({"s"});
-  ASSERT_TRUE(session.WaitForText("Filename (Default TIRVO.DTA):")) << Dump(session.Screen());
+  ASSERT_TRUE(session.WaitForText(kFileNamePrompt)) << Dump(session.Screen());
   session.SendKeys(Raw("\x1b[200~my\tgames.dta\x1b[201~"));
   ASSERT_TRUE(session.WaitForText("Filename (Default TIRVO.DTA):my games.dta"))
       << Dump(session.Screen());
@@ -166,6 +238,7 @@ TEST_F(APaste, AtTheFileNamePromptIsTypedWithBlanksForTabsAndLineEnds) {
 // a paste as typed keys, as it does to any program that has not asked for
 // the brackets.
 TEST(TerminalInput, BracketedPasteLeftOnIsTurnedOff) {
+  TIRVO_SKIP_WITHOUT_TMUX();
   TmuxSession session;
   session.StartTirvoWith("printf \"\\033[?2004h\"");
   ASSERT_TRUE(session.WaitForText(kMenu)) << Dump(session.Screen());

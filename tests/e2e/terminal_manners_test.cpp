@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The manners of a full-screen terminal program: a window too small to show
 // the screen takes no keys but the one that leaves, the size is the
 // window's whatever LINES and COLUMNS say, NO_COLOR keeps the terminal's
@@ -39,6 +40,7 @@ bool HasRowWith(const Rows& rows, const std::string& text) {
 class TirvoInASmallWindow : public testing::Test {
  protected:
   void SetUp() override {
+    TIRVO_SKIP_WITHOUT_TMUX();
     session.StartTirvo();
     ASSERT_TRUE(session.WaitForText(kMenu)) << Dump(session.Screen());
     ASSERT_TRUE(session.WaitUntilIdle());
@@ -78,6 +80,7 @@ TEST_F(TirvoInASmallWindow, TakesNoKeysAndComesBackAsItWas) {
 
 // At the menu and in a half-typed line, upper or lower case.
 TEST(TirvoInASmallWindowLeaving, TheNamedKeyLeavesThroughTheFarewellWithStatus0) {
+  TIRVO_SKIP_WITHOUT_TMUX();
   struct Place {
     const char* name;
     Keys keys;
@@ -112,6 +115,7 @@ const std::string kListingEnd = "<R>epeat output       <Q>uit";
 class TirvoListingInASmallWindow : public testing::Test {
  protected:
   void SetUp() override {
+    TIRVO_SKIP_WITHOUT_TMUX();
     std::string games;
     for (int game = 0; game < 10'000; ++game) games += kGame;
     std::ofstream file(session.Directory() + "/" + kLongFile, std::ios::binary);
@@ -180,6 +184,7 @@ TEST_F(TirvoListingInASmallWindow, CtrlCBehindTheNoticeReturnsToTheMenu) {
 // LINES and COLUMNS left over from another window: the screen is drawn for
 // the real size, at start and after a resize.
 TEST(TirvoWithStaleLinesAndColumns, DrawsForTheWindowsOwnSize) {
+  TIRVO_SKIP_WITHOUT_TMUX();
   const std::string top = "╔" + Repeat("═", 78) + "╗";
   struct Case {
     int columns, rows;
@@ -211,6 +216,7 @@ TEST(TirvoWithStaleLinesAndColumns, DrawsForTheWindowsOwnSize) {
 // Set and not empty: no colour pair and no attribute anywhere, also where
 // the terminal has 8 colours and a bright one would be bold. Empty: colours.
 TEST(TirvoWithNoColor, ShowsTheTerminalsOwnColoursAndNoBold) {
+  TIRVO_SKIP_WITHOUT_TMUX();
   struct Case {
     std::string noColor;
     std::string term;
@@ -234,6 +240,7 @@ TEST(TirvoWithNoColor, ShowsTheTerminalsOwnColoursAndNoBold) {
 // The frame of the start screen outside UTF-8: the double lines as the
 // single ones of the terminal's set; ASCII where there is no set to use.
 TEST(TirvoOutsideUtf8, DrawsTheFrameWithTheTerminalsLines) {
+  TIRVO_SKIP_WITHOUT_TMUX();
   struct Case {
     std::string term;
     const char* top;      // rows 1 and 2
@@ -280,6 +287,7 @@ TEST(TirvoOutsideUtf8, DrawsTheFrameWithTheTerminalsLines) {
 // Every box-drawing code of a game read from a file, whoever wrote it,
 // comes out as its nearest line of the set.
 TEST(TirvoOutsideUtf8, DrawsEveryBoxCharacterOfAGameWithTheTerminalsLines) {
+  TIRVO_SKIP_WITHOUT_TMUX();
   TmuxSession session;
   std::string game;
   for (int code = 179; code <= 218; ++code) game += static_cast<char>(code);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tirvo as a player meets it: the built program in a real terminal.
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 
 #include "e2e/command.h"
 #include "e2e/screen_checks.h"
+#include "e2e/signal_name.h"
 #include "e2e/tmux_session.h"
 
 namespace e2e {
@@ -20,6 +22,7 @@ const std::string kGoodbye = "Goodbye and Good luck! Returning to system.";
 class Tirvo : public testing::Test {
  protected:
   void SetUp() override {
+    TIRVO_SKIP_WITHOUT_TMUX();
     session.StartTirvo();
     ASSERT_TRUE(session.WaitForText("<E>xit to DOS")) << Dump(session.Screen());
   }
@@ -57,6 +60,7 @@ TEST_F(Tirvo, ExitLeavesTheGoodbyeInTheShellWithStatus0) {
 // Where the terminal has no alternate screen, as GNU screen by default, the
 // farewell comes on a cleared screen, not under the last menu.
 TEST(TirvoWithoutAnAlternateScreen, LeavesTheFarewellOnAClearedScreen) {
+  TIRVO_SKIP_WITHOUT_TMUX();
   TmuxSession session;
   session.SetOption("alternate-screen", "off");
   session.StartTirvo();
@@ -104,12 +108,14 @@ TEST_F(Tirvo, BytesThatMakeNoKeyAreDroppedAndTheProgramGoesOn) {
 // A locale whose numbers have a decimal comma does not change how numbers
 // are typed or shown: 12.5 is twelve and a half, and shown with its point.
 TEST(TirvoInACommaLocale, ReadsNumbersWithADecimalPoint) {
+  TIRVO_SKIP_WITHOUT_TMUX();
   TmuxSession session;
   const std::string locales = session.Directory() + "/locales";
   std::filesystem::create_directory(locales);
   const CommandResult made =
       RunCommand({"localedef", "-i", "de_DE", "-f", "UTF-8", locales + "/de_DE.UTF-8"});
-  if (made.waitStatus != 0) GTEST_SKIP() << "no German locale can be made here: " << made.errors;
+  if (made.waitStatus != 0)
+    GTEST_SKIP() << "no German locale can be made here (Debian package locales): " << made.errors;
   session.StartTirvo({"LOCPATH=" + locales, "LC_ALL=de_DE.UTF-8"});
   ASSERT_TRUE(session.WaitForText("<E>xit to DOS")) << Dump(session.Screen());
   session.SendKeys({"g", "1", "2", ".", "5", "Enter"});
@@ -119,6 +125,7 @@ TEST(TirvoInACommaLocale, ReadsNumbersWithADecimalPoint) {
 }
 
 TEST(TirvoOnADumbTerminal, SaysSoAndFails) {
+  TIRVO_SKIP_WITHOUT_TMUX();
   TmuxSession session;
   session.StartTirvo({"TERM=dumb"});
   EXPECT_EQ(session.WaitForExitStatus(), 2);
@@ -203,7 +210,7 @@ TEST_P(TirvoEndedBySignal, RestoresTheTerminalAndDiesOfTheSignal) {
 INSTANTIATE_TEST_SUITE_P(Signals, TirvoEndedBySignal,
                          testing::Values(SIGTERM, SIGHUP, SIGQUIT, SIGSEGV),
                          [](const testing::TestParamInfo<int>& param) {
-                           return std::string(sigabbrev_np(param.param));
+                           return SignalName(param.param);
                          });
 
 TEST(TirvoWithoutATerminal, SaysSoOnStandardErrorAndFails) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "e2e/tmux_session.h"
 
 #include <fcntl.h>
@@ -71,16 +72,41 @@ bool IsContinuationByte(char c) {
 
 }  // namespace
 
+bool TmuxIsInstalled() {
+  static const bool installed = [] {
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path == nullptr ? "" : path);
+    for (std::string folder; std::getline(folders, folder, ':');) {
+      if (!folder.empty() && access((folder + "/tmux").c_str(), X_OK) == 0) return true;
+    }
+    return false;
+  }();
+  return installed;
+}
+
 TmuxSession::TmuxSession() : temporary_("tirvo-e2e"), directory_(temporary_.Path().string()) {
   socket_ = std::filesystem::path(directory_).filename().string();
+  // The test skips itself in its body; nothing is started for it.
+  if (!TmuxIsInstalled()) return;
   // A placeholder keeps the window open until the options are set.
   Tmux({"new-session", "-d", "-x", "80", "-y", "25", "-s", "e2e", "cat"});
   Tmux({"set-option", "-g", "status", "off"});
   Tmux({"set-option", "-g", "remain-on-exit", "on"});
+  // Every bell leaves a line in a file: tmux before 3.2 flags a bell only in
+  // a window that is not the current one, but runs the hook for any.
+  Tmux({"set-hook", "-g", "alert-bell", "run-shell 'echo >> " + BellFile() + "'"});
+}
+
+std::string TmuxSession::BellFile() const {
+  return directory_ + "/bells";
+}
+
+bool TmuxSession::BellRang(std::chrono::milliseconds patience) {
+  return WaitUntil([&] { return std::filesystem::exists(BellFile()); }, patience);
 }
 
 TmuxSession::~TmuxSession() {
-  Tmux({"kill-server"});
+  if (TmuxIsInstalled()) Tmux({"kill-server"});
 }
 
 void TmuxSession::StartTirvo(const std::vector<std::string>& environment,

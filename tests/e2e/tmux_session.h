@@ -1,6 +1,9 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The real program in a real terminal: a tmux server of its own, with one
 // 80 x 25 window in which a wrapper shell starts Tirvo and records how it left.
+
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
@@ -15,6 +18,13 @@
 namespace e2e {
 
 using testing_support::Rows;
+
+// Whether tmux is on PATH: without it, every test of the real program in a
+// terminal is skipped, saying so.
+bool TmuxIsInstalled();
+
+#define TIRVO_SKIP_WITHOUT_TMUX() \
+  if (!e2e::TmuxIsInstalled()) GTEST_SKIP() << "tmux is not installed (Debian package tmux)"
 
 class TmuxSession {
  public:
@@ -96,10 +106,14 @@ class TmuxSession {
 
   // Tirvo's working directory, a temporary one of this session's own.
   const std::string& Directory() const { return directory_; }
+  // Whether the terminal's bell has rung since the session began, waiting
+  // for it at most for `patience`.
+  bool BellRang(std::chrono::milliseconds patience = kPatience);
   // The bytes of a file in that directory; empty if there is none.
   std::string ReadFile(const std::string& name) const;
 
  private:
+  std::string BellFile() const;
   std::string Tmux(std::vector<std::string> arguments);
 
   testing_support::TemporaryDirectory temporary_;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the fuzzer's runtime is missing, the fuzz target still runs: every
 // input of its seed corpus once, as a plain test.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes as a saved file and as a typed number: the input channel reads
 // them line by line as a plain splitting of the bytes does, the heading and
 // game readers take what they promise from each line, and the numeric parser

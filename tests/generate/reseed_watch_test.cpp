@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "generate/reseed_watch.h"
 
 #include <gtest/gtest.h>

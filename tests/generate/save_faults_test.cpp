@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A save that fails says why, asks for the name again, and never harms the
 // previous file of that name.
 
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -135,6 +137,13 @@ int OnAPseudoFileSystem(int fd, struct statfs* status) {
 int FailingReserve(int, off_t, off_t) {
   return errno = failWith, -1;
 }
+// Memory that runs out part way through a save, as an allocation meets it.
+int SyncWithoutMemory(int) {
+  throw std::bad_alloc();
+}
+int ReserveWithoutMemory(int, off_t, off_t) {
+  throw std::bad_alloc();
+}
 int pwritesLeft = 0;
 // Writes the first `pwritesLeft` pieces, then fails.
 ssize_t PwriteFailingLater(int fd, const void* bytes, std::size_t count, off_t offset) {
@@ -176,6 +185,11 @@ TEST(SaveFaults, AFailingSaveIsSaidAndTheNameAskedAgainTheOldFileKept) {
        "there is no room left for it", true},
       {"no memory", [](platform::SystemCalls& calls) { calls.openat = FailingCreate; }, ENOMEM,
        "there is not enough memory"},
+      {"memory runs out", [](platform::SystemCalls& calls) { calls.fsync = SyncWithoutMemory; }, 0,
+       "there is not enough memory"},
+      {"in place, memory runs out",
+       [](platform::SystemCalls& calls) { calls.fallocate = ReserveWithoutMemory; }, 0,
+       "there is not enough memory", true},
       {"a file of the kernel's",
        [](platform::SystemCalls& calls) { calls.fstatfs = OnAPseudoFileSystem; },
        static_cast<int>(PROC_SUPER_MAGIC), "it is in a kernel file system"},
@@ -204,6 +218,8 @@ TEST(SaveFaults, AFailingSaveIsSaidAndTheNameAskedAgainTheOldFileKept) {
     }
     EXPECT_FALSE(HasTemporaryFiles(session.Directory())) << c.what;
     ExpectAGoodNameSaves(session, games, message, c.what);
+    // The failed save is over: nothing later completes it.
+    EXPECT_EQ(ReadFileBytes(session.Directory() / "old.dta"), kOldFile) << c.what;
   }
 }
 

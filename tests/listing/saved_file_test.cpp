@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "listing/saved_file.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "odds/combinations.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,10 @@ const CountCase kCountCases[] = {
     {10, 3, 1, 220, 12, 1000},
     {80, 10, 0, 1646492110120, 80, 5.974790569203456e+18},
     {80, 10, 1, 5085018206135.999, 89, 1.073741824e+19},
+    // Each step rounded to its type, on any machine: the raised pool is
+    // 2^24 + 1 rounded to a float, less 1.
+    {16777216, 1, 1, 16777215, 16777215, 16777216},
+    {999.9F, 10, 0, 2.6314514211760563e+23, 999.9F, 9.557650502795378e+29},
 };
 
 TEST_F(Counts, CombinationsAndArrangementsOfEachGame) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "odds/odds_report.h"
 
 #include <gtest/gtest.h>
@@ -124,6 +125,31 @@ Does the order in which the numbers are drawn count [Y/N]? n                    
                                                                                 |
                 Approximate odds of getting 2 correct are 1 in 3                |
                 Approximate odds of getting 1 correct are 1 in 1                |
+                                                                                |
+)"},
+    // With repeats each drawn pool, 12.3 + k - 1, is rounded to a float at
+    // both steps; carried wider, it moves the figures from their seventh digit.
+    {"10 of 999 with repeats, 12.3 drawn",
+     {999, 1, 10, 1},
+     "12.3",
+     "n",
+     R"(
+How many numbers are actually drawn? 12.3                                       |
+Does the order in which the numbers are drawn count [Y/N]? n                    |
+                                                                                |
+Approximate odds of winning the top prize with a single game are 1 in 3.359D+17 |
+                                                                                |
+                Approximate odds of getting 9 correct are 1 in                  |
+                             7,098,118,955,728,502                              |
+                Approximate odds of getting 8 correct are 1 in                  |
+                              143,090,178,138,881                               |
+                Approximate odds of getting 7 correct are 1 in 2,745,169,313,033|
+                Approximate odds of getting 6 correct are 1 in 49,986,663,019   |
+                Approximate odds of getting 5 correct are 1 in 861,323,936      |
+                Approximate odds of getting 4 correct are 1 in 13,997,587       |
+                Approximate odds of getting 3 correct are 1 in 213,736          |
+                Approximate odds of getting 2 correct are 1 in 3,053            |
+                Approximate odds of getting 1 correct are 1 in 41               |
                                                                                 |
 )"},
     {"1 of 49",

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The manual page as mandoc, man and whatis read it, against the release it
 // belongs to and the program it describes.
 
@@ -17,6 +18,7 @@ namespace {
 using release::Lines;
 using release::OnPath;
 using release::RunOrFail;
+using release::Section;
 
 std::vector<std::string> ManualLines() {
   const std::string text = testing_support::ReadFileBytes(TIRVO_MANUAL_PAGE);
@@ -68,18 +70,6 @@ std::string SetText(const std::string& line) {
   return set;
 }
 
-// The lines of section `name`, between its heading and the next.
-std::vector<std::string> Section(const std::vector<std::string>& manual, const std::string& name) {
-  auto begin = std::find(manual.begin(), manual.end(), ".SH " + name);
-  if (begin == manual.end())
-    begin = std::find(manual.begin(), manual.end(), ".SH \"" + name + "\"");
-  EXPECT_NE(begin, manual.end()) << "no section " << name;
-  if (begin == manual.end()) return {};
-  const auto end = std::find_if(begin + 1, manual.end(),
-                                [](const std::string& line) { return line.rfind(".SH ", 0) == 0; });
-  return {begin + 1, end};
-}
-
 TEST(Manual, MandocLintFindsNothingToSay) {
   if (!OnPath("mandoc")) GTEST_SKIP() << "mandoc is not installed (apt-get install mandoc)";
   const e2e::CommandResult lint = e2e::RunCommand({"mandoc", "-T", "lint", TIRVO_MANUAL_PAGE});
@@ -90,9 +80,12 @@ TEST(Manual, MandocLintFindsNothingToSay) {
 
 TEST(Manual, ItsTitleLineNamesThisVersionAndTheReleaseDate) {
   const std::vector<std::string> manual = ManualLines();
-  ASSERT_FALSE(manual.empty());
-  EXPECT_EQ(manual.front(),
-            ".TH TIRVO 6 \"" TIRVO_RELEASE_DATE "\" \"Tirvo " TIRVO_VERSION "\" \"Games\"");
+  // Only comments come before it.
+  const auto title = std::find_if(manual.begin(), manual.end(), [](const std::string& line) {
+    return line.rfind(".\\\"", 0) != 0;
+  });
+  ASSERT_NE(title, manual.end());
+  EXPECT_EQ(*title, ".TH TIRVO 6 \"" TIRVO_RELEASE_DATE "\" \"Tirvo " TIRVO_VERSION "\" \"Games\"");
 }
 
 // The changelog's top entry is the release: this version, and the date that
@@ -118,6 +111,17 @@ TEST(Manual, TheReleaseIsTheChangelogsTopEntry) {
   written.append(day).append(" ").append(months[std::stoi(date.substr(5, 2)) - 1]);
   written.append(" ").append(date.substr(0, 4)).append(" ");
   EXPECT_NE(std::string(1, ' ').append(field("Date")).find(written), std::string::npos) << written;
+}
+
+// The news opens with this release, dated as the changelog's top entry, which
+// follows it.
+TEST(Release, TheNewsOpensWithThisVersionOnTheChangelogsDate) {
+  const std::vector<std::string> news = Lines(testing_support::ReadFileBytes(TIRVO_NEWS));
+  const auto entry = std::find_if(news.begin(), news.end(), [](const std::string& line) {
+    return line.rfind("* Tirvo ", 0) == 0;
+  });
+  ASSERT_NE(entry, news.end()) << "no entry \"* Tirvo VERSION (DATE)\" in " TIRVO_NEWS;
+  EXPECT_EQ(*entry, "* Tirvo " TIRVO_VERSION " (" TIRVO_RELEASE_DATE ")");
 }
 
 // whatis and apropos show the NAME line as it is written: plain ASCII, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Debian package as a user gets it: its control data, its files, what
 // lintian makes of it, the same bytes from every build, the dependencies its
 // binary needs, and the program it holds starting and leaving in a real
@@ -79,21 +80,44 @@ TEST_F(Package, DeclaresItsDependenciesHoldsItsFilesAndItsTirvoRuns) {
   EXPECT_NE(dependencies.find("libncursesw6"), std::string::npos) << dependencies;
   EXPECT_NE(dependencies.find("libtinfo6"), std::string::npos) << dependencies;
 
-  const std::string contents = DpkgDeb("-c", package);
-  for (const char* file : {"./usr/games/tirvo", "./usr/share/man/man6/tirvo.6.gz",
-                           "./usr/share/doc/tirvo/README.md.gz", "./usr/share/doc/tirvo/copyright",
-                           "./usr/share/doc/tirvo/changelog.gz"}) {
-    EXPECT_NE(contents.find(std::string(" ") + file + "\n"), std::string::npos)
-        << file << " is missing:\n"
-        << contents;
+  std::vector<std::string> contents;
+  for (const std::string& entry : Lines(DpkgDeb("-c", package))) {
+    const std::string name = entry.substr(entry.find(" ./") + 1);
+    if (name == "./usr/games/tirvo") {
+      EXPECT_EQ(entry.rfind("-rwxr-xr-x root/root ", 0), 0u) << entry;
+    }
+    contents.push_back(name);
   }
-  EXPECT_NE(contents.find("-rwxr-xr-x root/root"), std::string::npos) << contents;
+  EXPECT_EQ(contents, (std::vector<std::string>{
+                          "./usr/",
+                          "./usr/games/",
+                          "./usr/games/tirvo",
+                          "./usr/share/",
+                          "./usr/share/doc/",
+                          "./usr/share/doc/tirvo/",
+                          "./usr/share/doc/tirvo/README.md.gz",
+                          "./usr/share/doc/tirvo/changelog.gz",
+                          "./usr/share/doc/tirvo/copyright",
+                          "./usr/share/man/",
+                          "./usr/share/man/man6/",
+                          "./usr/share/man/man6/tirvo.6.gz",
+                      }));
 
   // Only this test unpacks, where the tmux session finds TIRVO_BINARY.
   fs::remove_all(TIRVO_UNPACKED);
   RunOrFail({"dpkg-deb", "-x", package.string(), TIRVO_UNPACKED});
   ASSERT_TRUE(fs::exists(TIRVO_BINARY));
+  // Its manual names its own paths, the licence among them.
+  const std::vector<std::string> manual = Lines(
+      RunOrFail({"gzip", "-dc", std::string(TIRVO_UNPACKED) + "/usr/share/man/man6/tirvo.6.gz"}));
+  const std::vector<std::string> files = release::Section(manual, "FILES");
+  ASSERT_GE(files.size(), 2u);
+  EXPECT_EQ(files[1], ".I /usr/games/tirvo");
+  const std::vector<std::string> copyright = release::Section(manual, "COPYRIGHT");
+  EXPECT_NE(std::find(copyright.begin(), copyright.end(), ".IR /usr/share/doc/tirvo/copyright ."),
+            copyright.end());
 
+  TIRVO_SKIP_WITHOUT_TMUX();
   e2e::TmuxSession session;
   session.StartTirvo();
   ASSERT_TRUE(session.WaitForText("<E>xit to DOS"));
@@ -119,6 +143,8 @@ TEST_F(Package, ItsDirectoriesAre0755UnderAGroupWritableUmask) {
   EXPECT_GE(directories, 7);
 }
 
+// The information tags are left to the test of `make package`, whose flags
+// are Debian's: this build tree's need not harden the binary.
 TEST_F(Package, LintianFindsNoErrorAndNoWarningUnderAGroupWritableUmask) {
   if (!OnPath("lintian")) GTEST_SKIP() << "lintian is not installed (apt-get install lintian)";
   const fs::path package = BuildPackageUnderUmask0002();
@@ -127,6 +153,19 @@ TEST_F(Package, LintianFindsNoErrorAndNoWarningUnderAGroupWritableUmask) {
   const std::string report = RunOrFail({"lintian", "--fail-on", "error,warning", package.string()});
   EXPECT_EQ(report.find("E: "), std::string::npos) << report;
   EXPECT_EQ(report.find("W: "), std::string::npos) << report;
+}
+
+// As dh_strip leaves a binary: without the compilers' notes lintian names.
+TEST_F(Package, ItsBinaryCarriesNoCommentSection) {
+  if (!OnPath("objdump")) GTEST_SKIP() << "objdump is not installed (apt-get install binutils)";
+  const fs::path package = BuildPackage();
+  ASSERT_FALSE(package.empty());
+  const fs::path unpacked = directory.Path() / "unpacked";
+  RunOrFail({"dpkg-deb", "-x", package.string(), unpacked.string()});
+  const std::string sections =
+      RunOrFail({"objdump", "-h", (unpacked / "usr/games/tirvo").string()});
+  EXPECT_NE(sections.find(" .text "), std::string::npos) << sections;
+  EXPECT_EQ(sections.find(" .comment "), std::string::npos) << sections;
 }
 
 // With no SOURCE_DATE_EPOCH every file is dated at the changelog's top
@@ -192,34 +231,87 @@ std::string NewestGlibcVersion(const std::string& dynamicSymbols) {
   return newest;
 }
 
-// The dependencies named by hand, for a builder without dpkg-shlibdeps:
-// glibc as new as the newest symbol version the binary asks for, and no
-// entry older than dpkg-shlibdeps finds for this build.
-TEST_F(Package, TheDependenciesNamedByHandAreThoseItsBinaryNeeds) {
+// The libraries the binary loads, by the names its dynamic section gives.
+std::vector<std::string> NeededLibraries(const std::string& headers) {
+  std::vector<std::string> needed;
+  for (const std::string& line : Lines(headers)) {
+    std::istringstream words(line);
+    std::string tag;
+    std::string library;
+    if (words >> tag >> library && tag == "NEEDED") needed.push_back(library);
+  }
+  return needed;
+}
+
+// The packages that hold `library` on this system, as dpkg -S names them.
+std::vector<std::string> PackagesHolding(const std::string& library) {
+  std::vector<std::string> packages;
+  const e2e::CommandResult found = e2e::RunCommand({"dpkg", "-S", "*/" + library});
+  for (const std::string& line : Lines(found.output)) {
+    const std::string names = line.substr(0, line.find(": "));
+    std::istringstream each(names);
+    for (std::string name; std::getline(each, name, ',');) {
+      name = e2e::Trimmed(name);
+      packages.push_back(name.substr(0, name.find(':')));
+    }
+  }
+  return packages;
+}
+
+// Whatever C library and C++ runtime made the binary, and whether
+// dpkg-shlibdeps or the list named by hand gave the Depends: each library it
+// loads is held by a package the Depends name, and the C library is as new
+// as the newest symbol version the binary asks for.
+TEST_F(Package, ItsDependsAreWhatItsBinaryNeeds) {
   if (TIRVO_SANITIZED)
     GTEST_SKIP() << "a sanitizer build's runtimes are no dependency of a release";
   if (!OnPath("objdump")) GTEST_SKIP() << "objdump is not installed (apt-get install binutils)";
-  const std::string byHand = TIRVO_DEPENDS_BY_HAND;
-  const std::string glibc = NewestGlibcVersion(RunOrFail({"objdump", "-T", TIRVO_PROGRAM}));
-  ASSERT_FALSE(glibc.empty());
-  EXPECT_NE(byHand.find("libc6 (>= " + glibc + ")"), std::string::npos)
-      << TIRVO_PROGRAM << " asks for GLIBC_" << glibc << "; named by hand: " << byHand;
-
   const fs::path package = BuildPackage();
   ASSERT_FALSE(package.empty());
-  const auto handEntries = Dependencies(byHand);
-  const std::string found = RunOrFail({"dpkg-deb", "-f", package.string(), "Depends"});
-  for (const auto& [name, version] : Dependencies(e2e::Trimmed(found))) {
-    SCOPED_TRACE(name + " " + version);
-    const std::string named = name;  // a binding cannot be captured with clang 14
-    const auto byHandEntry = std::find_if(handEntries.begin(), handEntries.end(),
-                                          [&](const auto& entry) { return entry.first == named; });
-    ASSERT_NE(byHandEntry, handEntries.end()) << "not named by hand: " << byHand;
-    if (version.empty()) continue;
-    EXPECT_TRUE(release::Succeeded(
-        e2e::RunCommand({"dpkg", "--compare-versions", byHandEntry->second, "ge", version})))
-        << "named by hand: " << name << " (>= " << byHandEntry->second << ")";
+  const auto depends =
+      Dependencies(e2e::Trimmed(RunOrFail({"dpkg-deb", "-f", package.string(), "Depends"})));
+  const auto named = [&](const std::string& name) {
+    return std::find_if(depends.begin(), depends.end(),
+                        [&](const auto& entry) { return entry.first == name; });
+  };
+
+  const std::vector<std::string> needed =
+      NeededLibraries(RunOrFail({"objdump", "-p", TIRVO_PROGRAM}));
+  ASSERT_FALSE(needed.empty());
+  for (const std::string& library : needed) {
+    SCOPED_TRACE(library);
+    const std::vector<std::string> holders = PackagesHolding(library);
+    ASSERT_FALSE(holders.empty()) << "no package holds it";
+    EXPECT_TRUE(
+        std::any_of(holders.begin(), holders.end(),
+                    [&](const std::string& holder) { return named(holder) != depends.end(); }))
+        << "held by " << holders.front() << ", which the Depends do not name";
   }
+
+  const std::string glibc = NewestGlibcVersion(RunOrFail({"objdump", "-T", TIRVO_PROGRAM}));
+  ASSERT_FALSE(glibc.empty());
+  const auto libc = std::find_if(depends.begin(), depends.end(), [](const auto& entry) {
+    return entry.first.rfind("libc6", 0) == 0;
+  });
+  ASSERT_NE(libc, depends.end());
+  EXPECT_TRUE(release::Succeeded(
+      e2e::RunCommand({"dpkg", "--compare-versions", libc->second, "ge", glibc})))
+      << TIRVO_PROGRAM << " asks for GLIBC_" << glibc << "; the Depends say " << libc->first
+      << " (>= " << libc->second << ")";
+}
+
+// Only a misspelling that is its correction cut short is taken for a block
+// boundary; a true misspelling and every other tag stay in the report.
+TEST(LintianReport, LeavesOutOnlyWordsCutShort) {
+  EXPECT_EQ(release::TagsButCutWords(
+                "I: tirvo: spelling-error-in-binary nam name [usr/games/tirvo]\n"
+                "I: tirvo: spelling-error-in-binary Defaul Default [usr/games/tirvo]\n"
+                "I: tirvo: spelling-error-in-binary teh the [usr/games/tirvo]\n"
+                "I: tirvo: spelling-error-in-binary name name [usr/games/tirvo]\n"
+                "I: tirvo: binary-has-unneeded-section .comment [usr/games/tirvo]\n"),
+            "I: tirvo: spelling-error-in-binary teh the [usr/games/tirvo]\n"
+            "I: tirvo: spelling-error-in-binary name name [usr/games/tirvo]\n"
+            "I: tirvo: binary-has-unneeded-section .comment [usr/games/tirvo]\n");
 }
 
 }  // namespace

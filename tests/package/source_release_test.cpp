@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The source release as a packager gets it: the tarball of `make dist`, the
 // same bytes each time, holding the committed tree and nothing else; a plain
 // configure of it builds, and its packages are the same bytes wherever and
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -46,12 +48,8 @@ class SourceRelease : public testing::Test {
 
   // `make dist`'s tarball, made in `folder`.
   fs::path MakeTarball(const fs::path& folder) {
-    fs::create_directories(folder);
-    const fs::path tarball = folder / (kReleaseName + ".tar.gz");
-    RunOrFail({TIRVO_CMAKE, "-DTIRVO_SOURCE_DIR=" TIRVO_SOURCE_DIR,
-               "-DTIRVO_DIST_NAME=" + kReleaseName, "-DTIRVO_DIST_FILE=" + tarball.string(), "-P",
-               TIRVO_DIST_SCRIPT});
-    return tarball;
+    RunOrFail({TIRVO_DIST_SCRIPT, folder.string()});
+    return folder / (kReleaseName + ".tar.gz");
   }
 
   // The tree of the tarball, unpacked in `folder`.
@@ -70,6 +68,9 @@ TEST_F(SourceRelease, TheTarballIsTheCommittedTreeAndTheSameBytesEachTime) {
   const std::string bytes = testing_support::ReadFileBytes(first);
   ASSERT_FALSE(bytes.empty());
   EXPECT_TRUE(bytes == testing_support::ReadFileBytes(second)) << first << " and " << second;
+  const std::string sum = RunOrFail({"sha256sum", first.string()});
+  EXPECT_EQ(testing_support::ReadFileBytes(first.parent_path() / "SHA256SUMS"),
+            sum.substr(0, sum.find(' ')) + "  " + kReleaseName + ".tar.gz\n");
 
   std::vector<std::string> files;
   for (const std::string& entry : Lines(RunOrFail({"tar", "-tzf", first.string()}))) {
@@ -101,13 +102,76 @@ TEST_F(SourceRelease, APlainConfigureOfItBuildsATirvoThatLoadsTheSystemsCxxRunti
       << "the tarball holds the commit at HEAD: a new version is committed before it is tested";
   if (!OnPath("objdump")) GTEST_SKIP() << "objdump is not installed (apt-get install binutils)";
   const std::string headers = RunOrFail({"objdump", "-p", program});
-  EXPECT_NE(headers.find("NEEDED               libstdc++.so.6\n"), std::string::npos) << headers;
+  // libstdc++ or, where the compiler links it, libc++.
+  EXPECT_TRUE(headers.find("NEEDED               libstdc++.so.6\n") != std::string::npos ||
+              headers.find("NEEDED               libc++.so.1\n") != std::string::npos)
+      << headers;
 }
 
-// The bytes of the .deb that `make package` made in `tree`.
-std::string MadePackage(const fs::path& tree) {
+// A release is the commit of the tag v + version: `make dist` of any other
+// commit says so, and still makes the tarball. The checkout is a small one
+// of the script and a CMakeLists.txt, with git configured by the test alone.
+TEST(Dist, SaysWhenHeadIsNotTheCommitOfTheVersionsTag) {
+  if (!OnPath("git")) GTEST_SKIP() << "git is not installed";
+  testing_support::TemporaryDirectory directory{"tirvo-dist"};
+  const fs::path checkout = directory.Path() / "checkout";
+  fs::create_directories(checkout / "packaging");
+  const fs::path script = checkout / "packaging/dist";
+  fs::copy_file(TIRVO_DIST_SCRIPT, script);
+  fs::permissions(script, fs::perms::owner_all);
+  testing_support::WriteFileBytes(checkout / "CMakeLists.txt",
+                                  "project(tirvo VERSION " TIRVO_VERSION " LANGUAGES CXX)\n");
+  const std::vector<std::string> git{"HOME=" + directory.Path().string(),
+                                     "GIT_CONFIG_NOSYSTEM=1",
+                                     "GIT_AUTHOR_NAME=Tirvo",
+                                     "GIT_AUTHOR_EMAIL=tirvo@example.org",
+                                     "GIT_COMMITTER_NAME=Tirvo",
+                                     "GIT_COMMITTER_EMAIL=tirvo@example.org"};
+  const std::string in = checkout.string();
+  const std::string tag = "v" TIRVO_VERSION;
+
+  struct Step {
+    std::string name;
+    std::vector<std::vector<std::string>> commands;
+    std::string said;  // on standard error; nothing when empty
+  };
+  const std::vector<Step> steps{
+      {"no tag",
+       {{"git", "-c", "init.defaultBranch=main", "init", "-q", in},
+        {"git", "-C", in, "add", "."},
+        {"git", "-C", in, "commit", "-q", "-m", "First"}},
+       "dist: warning: there is no tag " + tag +
+           ", so this is no release of " TIRVO_VERSION "; a release is tagged first: git tag -a " +
+           tag + " -m \"Tirvo " TIRVO_VERSION "\"\n"},
+      {"HEAD tagged", {{"git", "-C", in, "tag", "-a", tag, "-m", "Tirvo " TIRVO_VERSION}}, ""},
+      {"a commit after the tag",
+       {{"git", "-C", in, "commit", "-q", "--allow-empty", "-m", "Next"}},
+       "dist: warning: HEAD is not the commit of the tag " + tag + " ("},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    for (const std::vector<std::string>& command : step.commands) RunOrFail(command, git);
+    const fs::path output = directory.Path() / "output";
+    fs::remove_all(output);
+    const e2e::CommandResult dist = e2e::RunCommand({script.string(), output.string()}, git);
+    EXPECT_TRUE(release::Succeeded(dist)) << dist.errors;
+    if (step.said.empty()) {
+      EXPECT_EQ(dist.errors, "");
+    } else {
+      EXPECT_EQ(dist.errors.rfind(step.said, 0), 0u) << dist.errors;
+    }
+    EXPECT_EQ(dist.output.rfind("dist: " + (output / kReleaseName).string() + ".tar.gz and ", 0),
+              0u)
+        << dist.output;
+    EXPECT_TRUE(fs::exists(output / (kReleaseName + ".tar.gz")));
+    EXPECT_TRUE(fs::exists(output / "SHA256SUMS"));
+  }
+}
+
+// The .deb that `make package` made in `tree`.
+fs::path MadePackage(const fs::path& tree) {
   for (const fs::directory_entry& entry : fs::directory_iterator(tree / "build/pkg")) {
-    if (entry.path().extension() == ".deb") return testing_support::ReadFileBytes(entry.path());
+    if (entry.path().extension() == ".deb") return entry.path();
   }
   ADD_FAILURE() << "no .deb in " << tree / "build/pkg";
   return {};
@@ -125,10 +189,30 @@ TEST_F(SourceRelease, MakePackageGivesTheSameBytesInAnotherFolderAndUnderAnother
   RunOrFail({"make", "-C", other.string(), "package", "JOBS=8"}, kOwnBuild);
   umask(previous);
 
-  const std::string first = MadePackage(one);
+  const fs::path first = MadePackage(one);
+  const fs::path second = MadePackage(other);
   ASSERT_FALSE(first.empty());
-  EXPECT_TRUE(first == MadePackage(other))
+  ASSERT_FALSE(second.empty());
+  EXPECT_TRUE(testing_support::ReadFileBytes(first) == testing_support::ReadFileBytes(second))
       << "the packages of " << one << " and " << other << " differ (diffoscope shows how)";
+
+  // Built with Debian's flags, the package has not even an information tag.
+  if (!OnPath("lintian")) GTEST_SKIP() << "lintian is not installed (apt-get install lintian)";
+  EXPECT_EQ(release::TagsButCutWords(
+                RunOrFail({"lintian", "-I", "--fail-on", "error,warning", first.string()})),
+            "");
+}
+
+// Whether this cmake is 3.25 or newer, as "cmake version 3.25.1" says.
+bool CmakeReadsThePresets() {
+  std::istringstream version(RunOrFail({TIRVO_CMAKE, "--version"}));
+  std::string cmake;
+  std::string word;
+  int major = 0;
+  int minor = 0;
+  char dot = 0;
+  version >> cmake >> word >> major >> dot >> minor;
+  return major > 3 || (major == 3 && minor >= 25);
 }
 
 // The flags of a packager's build: Debian's with DEB_BUILD_OPTIONS=noopt,
@@ -146,15 +230,20 @@ TEST(PackagersBuild, ItsOptimisationLevelIsTheLastAndOnlyTheReleasePresetLinksTh
     std::vector<std::string> environment;
     bool runtimeLinkedIn;
   };
-  const std::vector<Case> cases{
+  std::vector<Case> cases{
       {"build type None", {"-G", "Ninja", "-DCMAKE_BUILD_TYPE=None"}, {"CXXFLAGS=" + noopt}, false},
       {"build type Release",
        {"-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release"},
        {"CXXFLAGS=" + noopt},
        false},
-      {"the pkg preset", {"--preset", "pkg", "-DCMAKE_CXX_FLAGS=" + noopt}, {}, false},
-      {"the release preset", {"--preset", "release", "-DCMAKE_CXX_FLAGS=" + noopt}, {}, true},
   };
+  // The presets, where this cmake reads their version (3.25 on).
+  if (CmakeReadsThePresets()) {
+    cases.push_back(
+        {"the pkg preset", {"--preset", "pkg", "-DCMAKE_CXX_FLAGS=" + noopt}, {}, false});
+    cases.push_back(
+        {"the release preset", {"--preset", "release", "-DCMAKE_CXX_FLAGS=" + noopt}, {}, true});
+  }
   testing_support::TemporaryDirectory directory{"tirvo-flags"};
   int number = 0;
   for (const Case& c : cases) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/channels.h"
 
 #include <fcntl.h>

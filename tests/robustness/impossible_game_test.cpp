@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A game of more different numbers than its range holds can never be drawn:
 // the search for it must give up in time, as every search for a game does,
 // instead of drawing for ever. The key walk found it with a negative highest

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A seeded random walk of keys through the whole program. Most steps give
 // the reply a player could give where the program waits, so that the walk
 // gets deep into every dialogue; the rest are any key at all. The program

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Many rounds of generate, save, view and check in one run: nothing that a
 // round opens may stay open after it. Leaks of memory are LeakSanitizer's
 // to find in the sanitizer build, which runs this test too.

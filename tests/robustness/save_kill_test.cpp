@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Saves killed with SIGKILL at random moments leave the file whole (the old
 // content or a complete new one) and, once a later save has run, nothing
 // beside it but, where new files must be named, the empty ones of saves

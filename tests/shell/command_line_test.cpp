@@ -1,7 +1,10 @@
+// SPDX-License-Identifier: MIT
 #include "shell/command_line.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,7 +45,7 @@ TEST(CommandLine, HelpTellsWhatTirvoIsHowToLeaveItAndWhereToReportABug) {
 
 TEST(CommandLine, VersionIsTheProjectVersionWithItsCopyrightLicenceAndNoWarranty) {
   const std::string version = std::string("tirvo ") + TIRVO_VERSION + "\n" +
-                              "Copyright (c) 2025-2026 The Tirvo team\n"
+                              "Copyright (C) 2025-2026 The Tirvo team\n"
                               "Licence: MIT (the file copyright among Tirvo's documentation).\n"
                               "This is free software: you are free to change and redistribute it.\n"
                               "There is NO WARRANTY, to the extent permitted by law.\n";
@@ -56,14 +59,18 @@ TEST(CommandLine, VersionIsTheProjectVersionWithItsCopyrightLicenceAndNoWarranty
   }
 }
 
-// The years and holders of the copyright are those of the licence itself.
+// The years and holders of the copyright are those of the licence itself,
+// whose sign is the lower-case one.
 TEST(CommandLine, TheVersionsCopyrightLineIsTheLicencesOwn) {
   const std::string output = ReadCommandLine({"--version"}).output;
   const std::size_t start = output.find('\n') + 1;
   const std::string copyright = output.substr(start, output.find('\n', start) - start);
+  const std::string sign = "Copyright (C) ";
+  ASSERT_EQ(copyright.rfind(sign, 0), 0u) << copyright;
   const std::string licence = testing_support::ReadFileBytes(TIRVO_LICENSE_FILE);
   ASSERT_FALSE(licence.empty()) << TIRVO_LICENSE_FILE;
-  EXPECT_NE(licence.find("\n" + copyright + "\n"), std::string::npos) << copyright;
+  const std::string licencesLine = "\nCopyright (c) " + copyright.substr(sign.size()) + "\n";
+  EXPECT_NE(licence.find(licencesLine), std::string::npos) << copyright;
 }
 
 // An unknown word anywhere is refused, even after an option that would
@@ -118,9 +125,14 @@ using Kind = ListingRequest::Kind;
 // The listings' options, and the winning numbers split at blanks as the
 // winning-number entry splits them.
 TEST(CommandLine, AListingOfASavedFileIsAskedForByItsOptionAndItsNumbers) {
+  struct Listing {
+    Kind kind;
+    std::string file;
+    std::vector<std::string> winning;
+  };
   struct Case {
     std::vector<std::string> arguments;
-    ListingRequest listing;
+    Listing listing;
   };
   const std::vector<std::string> twenty{"1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",  "10",
                                         "11", "12", "13", "14", "15", "16", "17", "18", "19", "20"};
@@ -193,3 +205,99 @@ TEST(CommandLine, HelpAndTheVersionAnswerBeforeAListing) {
 }
 
 }  // namespace listing
+
+namespace abbreviations {
+
+using shell::ReadCommandLine;
+
+// An answer in a few words: what it prints, or what it lists, or the error.
+std::string Described(const shell::CommandLineAnswer& answer) {
+  if (answer.listing) {
+    std::string said =
+        answer.listing->kind == shell::ListingRequest::Kind::check ? "check " : "view ";
+    said += answer.listing->file;
+    for (const std::string& number : answer.listing->winning) said += " " + number;
+    return said;
+  }
+  if (answer.run) return "run";
+  if (answer.status != 0) return answer.errors;
+  if (answer.output.rfind("Usage:", 0) == 0) return "help";
+  if (answer.output.rfind("tirvo ", 0) == 0) return "version";
+  return "?";
+}
+
+std::string Refusal(const std::string& what) {
+  return "tirvo: " + what + " (tirvo --help lists what it takes)\n";
+}
+
+// The environment variable `name` set to `value` (or unset) while it lives.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value != nullptr) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ScopedVariable() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// Long options shortened to a start no other shares, short options grouped,
+// and no reordering: each case read in turn, after whatever the one before
+// left unfinished, and the same whether POSIXLY_CORRECT is set or not.
+TEST(CommandLine, ReadsOptionsAsGetoptLongDoesWithoutItsReorderingOrItsWords) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string described;
+  };
+  const std::vector<Case> cases{
+      {{"--vers"}, "version"},
+      {{"--ve"}, "version"},
+      {{"--he"}, "help"},
+      {{"-hX"}, Refusal("unknown argument '-X'")},
+      {{"-V"}, "version"},
+      {{"-hV"}, "help"},
+      {{"-Vh"}, "version"},
+      {{"--chec=a.dta", "7"}, "check a.dta 7"},
+      {{"--c=a.dta", "7"}, "check a.dta 7"},
+      {{"--vi=a.dta"}, "view a.dta"},
+      {{"--v"}, Refusal("ambiguous argument '--v': --version or --view")},
+      {{"--v=a.dta"}, Refusal("ambiguous argument '--v=a.dta': --version or --view")},
+      {{"--chec", "a.dta"}, Refusal("--check names its file: --check=FILE")},
+      {{"--chec="}, Refusal("--check= names no file")},
+      {{"--vers=2"}, Refusal("unknown argument '--vers=2'")},
+      {{"--versions"}, Refusal("unknown argument '--versions'")},
+      {{"--=a"}, Refusal("unknown argument '--=a'")},
+      {{"--", "--vers"}, Refusal("unknown argument '--vers'")},
+      {{"-h", "--", "-V"}, Refusal("unknown argument '-V'")},
+      // Operands stand anywhere, options after them are still options.
+      {{"7", "--chec=a.dta", "12"}, "check a.dta 7 12"},
+      {{"--c=a.dta", "7", "--", "-12", "--v"}, "check a.dta 7 -12 --v"},
+      {{"-", "--vers"}, Refusal("unknown argument '-'")},
+      {{"--"}, "run"},
+  };
+  for (const char* posixlyCorrect : {static_cast<const char*>(nullptr), "1"}) {
+    const ScopedVariable variable("POSIXLY_CORRECT", posixlyCorrect);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::PrintToString(c.arguments) +
+                   (posixlyCorrect != nullptr ? " POSIXLY_CORRECT" : ""));
+      EXPECT_EQ(Described(ReadCommandLine(c.arguments)), c.described);
+    }
+  }
+}
+
+}  // namespace abbreviations

@@ -1,22 +1,27 @@
+// SPDX-License-Identifier: MIT
 // The view and the check from the command line write what the printed
 // listings write, line for line, with line feeds.
 
 #include "shell/scripted_listing.h"
 
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
+#include <new>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "check/saved_file_fixtures.h"
+#include "platform/files/system_calls.h"
 #include "platform/headless/headless_host.h"
 #include "platform/pc/cp437.h"
 #include "platform/pc/pc.h"
-#include "support/file_bytes.h"
+#include "support/headless_run.h"
+#include "support/memory_refusal.h"
 #include "support/session.h"
 #include "support/temporary_directory.h"
 
@@ -30,6 +35,7 @@ using check_testing::WriteFile;
 using shell::ListingRequest;
 using testing_support::Enter;
 using testing_support::Keys;
+using testing_support::Listed;
 using testing_support::Session;
 
 // What the player's printer got for `file`: the view, or the check of the
@@ -57,28 +63,18 @@ std::string OnStandardOutput(const std::string& job) {
   return text;
 }
 
-struct Listed {
-  shell::ListingOutcome outcome;
-  std::string output;
-};
+ListingRequest Request(ListingRequest::Kind kind, const std::string& file,
+                       const std::vector<std::string>& winning) {
+  ListingRequest request;
+  request.kind = kind;
+  request.file = file;
+  request.winning = winning;
+  return request;
+}
 
-// The scripted listing of `name`, run in `directory` as the program would.
-Listed Scripted(const fs::path& directory, ListingRequest request) {
-  const fs::path before = fs::current_path();
-  fs::current_path(directory);
-  const fs::path outputPath = directory / "stdout";
-  const int output = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  Listed listed;
-  {
-    platform::HeadlessHost host(output);
-    platform::Pc pc(host);
-    platform::PcInUse inUse(pc);
-    listed.outcome = shell::RunScriptedListing(request);
-  }
-  close(output);
-  listed.output = testing_support::ReadFileBytes(outputPath);
-  fs::current_path(before);
-  return listed;
+// The scripted listing, run in `directory` as the program would.
+Listed Scripted(const fs::path& directory, const ListingRequest& request) {
+  return testing_support::RunListing(directory, request);
 }
 
 struct Case {
@@ -115,7 +111,7 @@ TEST_P(ScriptedListing, WritesWhatThePrinterGets) {
   WriteFile(directory.Path() / "games.dta", c.file);
   const ListingRequest::Kind kind =
       c.winning.empty() ? ListingRequest::Kind::view : ListingRequest::Kind::check;
-  const Listed listed = Scripted(directory.Path(), {kind, "games.dta", c.winning});
+  const Listed listed = Scripted(directory.Path(), Request(kind, "games.dta", c.winning));
   EXPECT_EQ(listed.outcome.status, 0) << listed.outcome.errors;
   EXPECT_EQ(listed.outcome.errors, "");
   EXPECT_EQ(listed.output, expected);
@@ -146,12 +142,75 @@ TEST(ScriptedListingRefusal, SaysWhyOnOneLine) {
     SCOPED_TRACE(r.file);
     for (const ListingRequest::Kind kind :
          {ListingRequest::Kind::view, ListingRequest::Kind::check}) {
-      const Listed listed = Scripted(directory.Path(), {kind, r.file, {"7"}});
+      const Listed listed = Scripted(directory.Path(), Request(kind, r.file, {"7"}));
       EXPECT_EQ(listed.outcome.status, 1);
       EXPECT_EQ(listed.outcome.errors, r.errors);
       EXPECT_EQ(listed.output, "");
     }
   }
+}
+
+ssize_t ReadWithoutMemory(int, void*, std::size_t) {
+  throw std::bad_alloc();
+}
+int OpenWithoutMemory(const char*, int, mode_t) {
+  throw std::bad_alloc();
+}
+// A listing whose memory runs out hands the program's one line to whoever
+// ran it: the recovery cannot ask anybody.
+TEST(ScriptedListingRefusal, MemoryRunningOutIsOneLine) {
+  testing_support::TemporaryDirectory directory;
+  WriteFile(directory.Path() / "games.dta", SavedFile(49, 6, {kReferenceGame}));
+  struct Fault {
+    void (*install)(platform::SystemCalls&);
+    std::string errors;
+  };
+  const Fault faults[] = {
+      {[](platform::SystemCalls& c) { c.open = OpenWithoutMemory; },
+       "tirvo: cannot open games.dta: there is not enough memory\n"},
+      {[](platform::SystemCalls& c) { c.read = ReadWithoutMemory; },
+       "tirvo: cannot read games.dta: there is not enough memory\n"},
+  };
+  for (const Fault& fault : faults) {
+    SCOPED_TRACE(fault.errors);
+    for (const ListingRequest::Kind kind :
+         {ListingRequest::Kind::view, ListingRequest::Kind::check}) {
+      platform::ScopedSystemCalls seam;
+      fault.install(seam.Calls());
+      const Listed listed = Scripted(directory.Path(), Request(kind, "games.dta", {"7"}));
+      EXPECT_EQ(listed.outcome.status, 1);
+      EXPECT_EQ(listed.outcome.errors, fault.errors);
+    }
+  }
+}
+
+ssize_t ReadRefusingMemoryFromNowOn(int, void*, std::size_t) {
+  testing_support::RefuseMemory();
+  throw std::bad_alloc();
+}
+
+// Once memory has run out, none is left: the line that says so is made in
+// room taken before the listing began.
+TEST(ScriptedListingRefusal, TheLineThatSaysMemoryRanOutNeedsNone) {
+  if (!testing_support::kMemoryCanBeRefused) GTEST_SKIP() << "the sanitizer brings its own new";
+  testing_support::TemporaryDirectory directory;
+  const std::string file = (directory.Path() / "games.dta").string();
+  WriteFile(file, SavedFile(49, 6, {kReferenceGame}));
+  const int output =
+      open((directory.Path() / "stdout").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  shell::ListingOutcome outcome;
+  {
+    platform::HeadlessHost host(output);
+    platform::Pc pc(host);
+    platform::PcInUse inUse(pc);
+    platform::ScopedSystemCalls seam;
+    seam.Calls().read = ReadRefusingMemoryFromNowOn;
+    outcome = shell::RunScriptedListing(Request(ListingRequest::Kind::view, file, {}));
+    testing_support::AllowMemory();
+  }
+  close(output);
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.errors, "tirvo: cannot read " + file + ": there is not enough memory\n");
 }
 
 }  // namespace

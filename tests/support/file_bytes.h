@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A file's bytes as a whole, for tests and benchmarks that write a file and
 // read back what a program left.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/keys.h"
 
 namespace testing_support {

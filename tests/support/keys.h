@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Key scripts: what a player types, as plain text and named keys, written
 // the same way for the program in the test and for the real terminal.

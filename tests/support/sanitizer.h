@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Whether the tests run under AddressSanitizer or ThreadSanitizer, which
 // reserve far more address space than any limit a test may set on it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The screen as a block of text, the way a test writes what it expects:
 // one line per row, each ended by `|` at the right edge so that trailing

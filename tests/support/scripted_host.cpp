@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/scripted_host.h"
 
 #include <poll.h>
@@ -161,12 +162,25 @@ void ScriptedHost::HoldEachHundredth(int readings) {
   timeOfDayReadings_ = clockMilliseconds_ / 10 * readings;
 }
 
+void ScriptedHost::StartClockAt(const platform::TimeOfDay& time) {
+  std::lock_guard lock(mutex_);
+  clockFollowsWaits_ = true;
+  clockStep_ = 0;
+  readingsPerHundredth_ = 0;
+  const long long hundredths =
+      ((time.hours * 60LL + time.minutes) * 60 + time.seconds) * 100 + time.hundredths;
+  clockMilliseconds_ = hundredths * 10 - waitedAway_;
+}
+
+long long ScriptedHost::NextHundredthOfTheDay() {
+  if (clockFollowsWaits_) return (clockMilliseconds_ + waitedAway_) / 10;
+  if (readingsPerHundredth_ == 0) return clockMilliseconds_ / 10;
+  return timeOfDayReadings_++ / readingsPerHundredth_;
+}
+
 platform::TimeOfDay ScriptedHost::Now() {
   std::lock_guard lock(mutex_);
-  const long long hundredths = readingsPerHundredth_ == 0
-                                   ? clockMilliseconds_ / 10
-                                   : timeOfDayReadings_++ / readingsPerHundredth_;
-  const long long now = hundredths % (24LL * 360000);
+  const long long now = NextHundredthOfTheDay() % (24LL * 360000);
   clockMilliseconds_ += clockStep_;
   return {static_cast<int>(now / 360000), static_cast<int>(now / 6000 % 60),
           static_cast<int>(now / 100 % 60), static_cast<int>(now % 100)};

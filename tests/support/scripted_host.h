@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The outside world of a dialogue test: keys from the test, a clock that
 // moves by a set step at every reading, timed waits that take no time (with
@@ -5,7 +6,8 @@
 // of day, which seeds the generator, stays where the readings put it), sounds
 // and print jobs recorded, files kept inside the test's own directory.
 // A test can instead hold the time of day at each hundredth for several
-// readings, as a fast program sees a real clock.
+// readings, as a fast program sees a real clock, or start both clocks at a
+// time of day from which only the timed waits move them.
 
 #include <condition_variable>
 #include <cstdint>
@@ -57,6 +59,9 @@ class ScriptedHost : public platform::Host {
   // in a row and moves on by the time a timed wait lets pass; the steady
   // clock still moves at every reading of either clock.
   void HoldEachHundredth(int readings);
+  // From now on the time of day is `time` and both clocks move only by the
+  // time the timed waits let pass, as on a PC that computes in no time.
+  void StartClockAt(const platform::TimeOfDay& time);
   // The lowest stack address seen at a key wait: a flat flow keeps it.
   std::uintptr_t DeepestWait() const;
 
@@ -72,6 +77,8 @@ class ScriptedHost : public platform::Host {
  private:
   class Job;
 
+  // The reading of the time of day, not yet wrapped at midnight; under the lock.
+  long long NextHundredthOfTheDay();
   platform::HostEvent WaitForKey(std::unique_lock<std::mutex>& lock);
   platform::HostEvent WaitForDescriptor(std::unique_lock<std::mutex>& lock,
                                         platform::Watched watched);
@@ -95,6 +102,7 @@ class ScriptedHost : public platform::Host {
   long long waitedAway_ = 0;      // milliseconds the steady clock is ahead
   int readingsPerHundredth_ = 0;  // 0: the time of day follows the readings
   long long timeOfDayReadings_ = 0;
+  bool clockFollowsWaits_ = false;
   std::uintptr_t deepestWait_ = UINTPTR_MAX;
 };
 

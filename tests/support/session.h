@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Drives the whole program the way a player does: the program runs on its
 // own thread against a scripted host, and the test types keys, lets it run

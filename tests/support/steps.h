@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A conversation as a table: the keys of each step and the rows they must
 // bring, for the program in the test and in the real terminal alike.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A directory of one's own under the system's temporary directory, removed
 // with everything in it at the end of its scope.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Linked into every program of a coverage build. Each program writes its
 // counts under a prefix of its own, $TIRVO_GCOV_ROOT/<program>: no program
 // merges its counts into files that another is writing, or that a program

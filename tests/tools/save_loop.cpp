@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Saves numbered contents to one file again and again, until killed or
 // `count` saves are done: argv = file, count, "named" to do without unnamed
 // new files. Each content ends in a line naming its save, so a reader can

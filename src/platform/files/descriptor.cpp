@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/files/descriptor.h"
 
 #include <cerrno>

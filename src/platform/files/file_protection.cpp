@@ -1,6 +1,5 @@
+// SPDX-License-Identifier: MIT
 #include "platform/files/file_protection.h"
-
-#include <sys/xattr.h>
 
 #include <cerrno>
 #include <string>
@@ -72,7 +71,7 @@ bool Carry(int from, int to, const char* name) {
 
 }  // namespace
 
-bool CarryProtection(int from, int to) {
+bool CarryProtection(int from, int to, std::string_view own) {
   std::vector<char> names;
   if (!ListNames(from, names)) return false;
   bool hadAcl = false;
@@ -81,12 +80,13 @@ bool CarryProtection(int from, int to) {
     const std::string_view view(name);
     at += view.size() + 1;
     hadAcl = hadAcl || view == kAccessAcl;
+    if (view == own) continue;
     const Need need = NeedOf(view);
     if (need == Need::ignored) continue;
     if (!Carry(from, to, name) && need == Need::required) return false;
   }
   // A default ACL of the directory gave the new file entries the old lacked.
-  if (!hadAcl && ::fremovexattr(to, kAccessAcl.data()) != 0) {
+  if (!hadAcl && TheSystemCalls().fremovexattr(to, kAccessAcl.data()) != 0) {
     return errno == ENODATA || Unsupported(errno);
   }
   return true;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/files/file_writer.h"
 
 #include <dirent.h>
@@ -7,7 +8,6 @@
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,9 +33,10 @@ constexpr std::size_t kRandomLetters = 6;
 constexpr std::string_view kLetters =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 // The mark of a new file this program made, held until it has its name: the
-// only files a save ever removes carry it.
+// only files a save ever removes carry it. Its value is the name the file
+// was marked under, so that a file renamed since, to whatever name, is no
+// longer taken for a leftover even where the mark outlived the rename.
 constexpr char kMarkName[] = "user.tirvo.unfinished-save";
-constexpr std::string_view kMarkValue = "tirvo";
 // How often a save that waits for another one tries the lock again, and
 // when it says that it waits.
 constexpr int kLockRetry = 50;
@@ -69,14 +70,20 @@ bool CannotReserve(int error) {
   return error == EOPNOTSUPP || error == ENOSYS;
 }
 
+// Some network and FUSE file systems keep no locks: a save there goes
+// without one, as an editor's does.
+bool NoLocksHere(int error) {
+  return error == ENOLCK || error == EOPNOTSUPP || error == EINVAL;
+}
+
 // Unnamed files are given their name through /proc.
 bool CanNameUnnamedFiles() {
-  return ::access("/proc/self/fd", X_OK) == 0;
+  return Calls().access("/proc/self/fd", X_OK) == 0;
 }
 
 std::string NewName() {
   unsigned char random[kRandomLetters] = {};
-  if (::getrandom(random, sizeof random, GRND_NONBLOCK) != sizeof random) {
+  if (Calls().getrandom(random, sizeof random, GRND_NONBLOCK) != sizeof random) {
     const auto clock =
         static_cast<unsigned long>(std::clock()) ^ static_cast<unsigned long>(getpid());
     for (unsigned char& byte : random)
@@ -94,21 +101,27 @@ bool SameFile(const struct stat& one, const struct stat& other) {
 // Whether `name` in `directory` is still the file `status` describes.
 bool StillNamed(const Descriptor& directory, const char* name, const struct stat& status) {
   struct stat named {};
-  return ::fstatat(directory.Get(), name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+  return Calls().fstatat(directory.Get(), name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
          SameFile(named, status);
+}
+
+// A directory that no name leads to any more.
+bool Removed(const Descriptor& directory) {
+  struct stat status {};
+  return Calls().fstat(directory.Get(), &status) == 0 && status.st_nlink == 0;
 }
 
 // Where the file system keeps no extended attributes the mark is missing,
 // and a leftover of a killed save stays.
-void Mark(const Descriptor& file) {
-  Calls().fsetxattr(file.Get(), kMarkName, kMarkValue.data(), kMarkValue.size(), 0);
+void Mark(const Descriptor& file, const std::string& name) {
+  Calls().fsetxattr(file.Get(), kMarkName, name.data(), name.size(), 0);
 }
 
-bool IsMarked(const Descriptor& file) {
-  std::array<char, kMarkValue.size()> value{};
+// Marked while it had the name it has now.
+bool MarkedAs(const Descriptor& file, std::string_view name) {
+  std::array<char, kNewPrefix.size() + kRandomLetters + 1> value{};
   const ssize_t size = Calls().fgetxattr(file.Get(), kMarkName, value.data(), value.size());
-  return size == static_cast<ssize_t>(value.size()) &&
-         std::string_view(value.data(), value.size()) == kMarkValue;
+  return size >= 0 && std::string_view(value.data(), static_cast<std::size_t>(size)) == name;
 }
 
 // A name this program gives its new files: the prefix and the random letters.
@@ -125,7 +138,7 @@ void RemoveIfStale(const Descriptor& directory, const char* name) {
   if (!file) return;
   struct stat status {};
   if (Calls().fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)) return;
-  if (status.st_uid != geteuid() || !IsMarked(file)) return;
+  if (status.st_uid != geteuid() || !MarkedAs(file, name)) return;
   if (Calls().flock(file.Get(), LOCK_EX | LOCK_NB) != 0) return;
   if (StillNamed(directory, name, status)) Calls().unlinkat(directory.Get(), name, 0);
 }
@@ -238,6 +251,7 @@ FailureCode FileWriter::LockOld(const std::function<void()>& onLongWait) {
       locked_ = true;
       return failure::kNone;
     }
+    if (NoLocksHere(errno)) return failure::kNone;
     if (errno != EWOULDBLOCK) return CodeFor(errno);
     if (!said && onLongWait && DeadlineIn(0) >= sayWaiting) {
       said = true;
@@ -282,6 +296,9 @@ int FileWriter::CreateNew() {
     new_ = Descriptor(
         Calls().openat(directory_.Get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, NewFileMode()));
     if (new_) return 0;
+    // Some file systems refuse an unnamed file in a removed directory as
+    // not permitted; that directory is gone.
+    if (errno == EPERM && Removed(directory_)) return ENOENT;
     if (errno != EOPNOTSUPP && errno != EISDIR) return errno;
   }
   return CreateNamed();
@@ -292,13 +309,14 @@ int FileWriter::CreateNew() {
 int FileWriter::CreateNamed() {
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     const std::string name = NewName();
+    if (name == name_) continue;  // a new file is never made under the name it is saved to
     Descriptor file(Calls().openat(directory_.Get(), name.c_str(),
                                    O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC,
                                    NewFileMode()));
     if (!file && errno == EEXIST) continue;
     if (!file) return errno;
     // At once: a save killed before the mark leaves a file no sweep takes.
-    Mark(file);
+    Mark(file, name);
     // Taken for a leftover by another save before the lock was ours.
     if (Calls().flock(file.Get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) continue;
     struct stat status {};
@@ -312,10 +330,13 @@ int FileWriter::CreateNamed() {
 }
 
 // The new file gets the old one's owner, group, ACL and attributes, or the
-// old one is written in place: a replacement never protects less.
+// old one is written in place: a replacement never protects less. Not the
+// mark: a save killed after its rename leaves its own on the old file, and
+// copied, it would name another file than the new one, which a kill would
+// then leave where no sweep takes it.
 bool FileWriter::KeepsOldProtection(const struct stat& old) {
   return Calls().fchown(new_.Get(), old.st_uid, old.st_gid) == 0 &&
-         CarryProtection(old_.Get(), new_.Get());
+         CarryProtection(old_.Get(), new_.Get(), kMarkName);
 }
 
 FailureCode FileWriter::Write(std::string_view bytes) {
@@ -354,10 +375,11 @@ FailureCode FileWriter::WriteNew() {
 // save killed before the rename leaves a leftover that a later save removes.
 FailureCode FileWriter::NameNew() {
   Calls().flock(new_.Get(), LOCK_EX | LOCK_NB);
-  Mark(new_);
   const std::string self = "/proc/self/fd/" + std::to_string(new_.Get());
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     const std::string name = NewName();
+    if (name == name_) continue;
+    Mark(new_, name);
     if (Calls().linkat(AT_FDCWD, self.c_str(), directory_.Get(), name.c_str(), AT_SYMLINK_FOLLOW) ==
         0) {
       newName_ = name;
@@ -387,7 +409,7 @@ FailureCode FileWriter::ReplaceOld() {
   replaced_ = true;
   // The saved file is no leftover, whatever its name, and the next save of
   // it may have it now.
-  ::fremovexattr(new_.Get(), kMarkName);
+  Calls().fremovexattr(new_.Get(), kMarkName);
   Calls().flock(new_.Get(), LOCK_UN);
   // The save is complete; only whether the new name is on disk yet may be in
   // doubt. Some file systems cannot sync a directory at all.

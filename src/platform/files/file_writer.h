@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A file written for a save. The data goes to a new file beside the name and
 // replaces the old file only once it is complete and synced, so a save that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/files/path_walk.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Where a name to be written leads, found one step at a time on held
 // directory descriptors, so that nothing can be swapped between a check and

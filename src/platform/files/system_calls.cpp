@@ -1,18 +1,49 @@
+// SPDX-License-Identifier: MIT
 #include "platform/files/system_calls.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/statfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+#if TIRVO_HAVE_PIDFD_OPEN
 // This glibc's header declares its functions without C linkage.
 extern "C" {
 #include <sys/pidfd.h>
 }
+#else
+#include <sys/syscall.h>
+
+#include <cerrno>
+#endif
 
 #include <cstdio>
 
 namespace platform {
+
+namespace {
+
+#if TIRVO_HAVE_PIDFD_OPEN
+int OpenPidfd(pid_t pid, unsigned int flags) {
+  return ::pidfd_open(pid, flags);
+}
+#else
+// A C library older than the wrapper: the system call itself, or ENOSYS where
+// even its number is unknown, as from a kernel without it.
+int OpenPidfd(pid_t pid, unsigned int flags) {
+#ifdef SYS_pidfd_open
+  return static_cast<int>(::syscall(SYS_pidfd_open, pid, flags));
+#else
+  static_cast<void>(pid);
+  static_cast<void>(flags);
+  errno = ENOSYS;
+  return -1;
+#endif
+}
+#endif
+
+}  // namespace
 
 SystemCalls& TheSystemCalls() {
   // Each call has the system call's own parameters in the system's order.
@@ -30,6 +61,9 @@ SystemCalls& TheSystemCalls() {
       [](int fd) { return ::fsync(fd); },
       [](int fd) { return ::close(fd); },
       [](int fd, struct stat* status) { return ::fstat(fd, status); },
+      [](int directory, const char* name, struct stat* status, int flags) {
+        return ::fstatat(directory, name, status, flags);
+      },
       [](int fd, struct statfs* status) { return ::fstatfs(fd, status); },
       [](int directory, const char* name, char* target, std::size_t size) {
         return ::readlinkat(directory, name, target, size);
@@ -53,7 +87,12 @@ SystemCalls& TheSystemCalls() {
       [](int fd, const char* name, const void* value, std::size_t size, int flags) {
         return ::fsetxattr(fd, name, value, size, flags);
       },
-      [](pid_t pid, unsigned int flags) { return ::pidfd_open(pid, flags); },
+      [](int fd, const char* name) { return ::fremovexattr(fd, name); },
+      [](const char* path, int mode) { return ::access(path, mode); },
+      [](void* bytes, std::size_t count, unsigned int flags) {
+        return ::getrandom(bytes, count, flags);
+      },
+      [](pid_t pid, unsigned int flags) { return OpenPidfd(pid, flags); },
   };
   // NOLINTEND(bugprone-easily-swappable-parameters)
   return calls;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The system calls that the channels and the spooler make, gathered in one
 // table so that a test can make any of them fail with a chosen errno.
@@ -19,6 +20,7 @@ struct SystemCalls {
   int (*fsync)(int fd);
   int (*close)(int fd);
   int (*fstat)(int fd, struct stat* status);
+  int (*fstatat)(int directory, const char* name, struct stat* status, int flags);
   int (*fstatfs)(int fd, struct statfs* status);
   ssize_t (*readlinkat)(int directory, const char* name, char* target, std::size_t size);
   int (*fchmod)(int fd, mode_t mode);
@@ -33,6 +35,9 @@ struct SystemCalls {
   ssize_t (*flistxattr)(int fd, char* names, std::size_t size);
   ssize_t (*fgetxattr)(int fd, const char* name, void* value, std::size_t size);
   int (*fsetxattr)(int fd, const char* name, const void* value, std::size_t size, int flags);
+  int (*fremovexattr)(int fd, const char* name);
+  int (*access)(const char* path, int mode);
+  ssize_t (*getrandom)(void* bytes, std::size_t count, unsigned int flags);
   // A descriptor that turns readable when the process has ended.
   int (*pidfd_open)(pid_t pid, unsigned int flags);
 };

@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: MIT
 #include "platform/files/system_name.h"
 
 #include <pwd.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 
 #include "platform/pc/cp437.h"
 
@@ -20,9 +22,20 @@ std::string HomeFromUserRecord() {
 
 }  // namespace
 
+std::string SystemNameBytes(const std::string& cp437Name) {
+  if (cp437::LocaleIsSingleByte()) {
+    if (std::optional<std::string> bytes = cp437::ToSingleByte(cp437Name)) return *bytes;
+  }
+  return cp437::ToUtf8(cp437Name);
+}
+
+std::string FromSystemName(std::string_view name) {
+  return cp437::LocaleIsSingleByte() ? cp437::FromSingleByte(name) : cp437::FromUtf8(name);
+}
+
 std::string SystemFileName(const std::string& cp437Name, const char* homeVariable,
                            const std::function<std::string()>& recordHome) {
-  std::string name = cp437::ToUtf8(cp437Name);
+  std::string name = SystemNameBytes(cp437Name);
   if (!name.starts_with("~/")) return name;
   std::string home = homeVariable != nullptr ? homeVariable : "";
   if (home.empty() && recordHome) home = recordHome();

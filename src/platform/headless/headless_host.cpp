@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/headless/headless_host.h"
 
 #include <poll.h>
@@ -84,7 +85,9 @@ class StandardOutputJob final : public PrintJob {
 
 }  // namespace
 
-HeadlessHost::HeadlessHost(int outputFd) : outputFd_(outputFd) {}
+HeadlessHost::HeadlessHost(int outputFd, std::optional<TimeOfDay> seed) : outputFd_(outputFd) {
+  if (seed) clock_.emplace(*seed);
+}
 
 HostEvent HeadlessHost::NextEvent(Deadline deadline, Watched watched) {
   HostEvent event;
@@ -94,6 +97,7 @@ HostEvent HeadlessHost::NextEvent(Deadline deadline, Watched watched) {
     event.kind = HostEvent::Kind::hangUp;
     return event;
   }
+  if (clock_ && deadline != kNoDeadline) return Slept(deadline, watched);
   for (;;) {
     const long long left = deadline == kNoDeadline ? -1 : deadline - SteadyMilliseconds();
     if (deadline != kNoDeadline && left <= 0) return event;
@@ -107,8 +111,24 @@ HostEvent HeadlessHost::NextEvent(Deadline deadline, Watched watched) {
   }
 }
 
+// The time passes at once; only a descriptor ready already ends it sooner.
+HostEvent HeadlessHost::Slept(Deadline deadline, Watched watched) {
+  HostEvent event;
+  pollfd fd{watched.fd, watched.events, 0};
+  if (watched.fd >= 0 && poll(&fd, 1, 0) > 0) {
+    event.kind = HostEvent::Kind::ready;
+  } else {
+    clock_->SleepUntil(deadline);
+  }
+  return event;
+}
+
 TimeOfDay HeadlessHost::Now() {
-  return LocalTimeOfDay();
+  return clock_ ? clock_->TimeOfDayNow() : LocalTimeOfDay();
+}
+
+long long HeadlessHost::SteadyMilliseconds() {
+  return clock_ ? clock_->SteadyMilliseconds() : Host::SteadyMilliseconds();
 }
 
 std::string HeadlessHost::FileSystemName(const std::string& cp437Name) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What of a page changed since it was last drawn: the rows, and in each the
 // span of columns from the first to the last changed cell.

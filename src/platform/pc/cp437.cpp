@@ -1,8 +1,12 @@
+// SPDX-License-Identifier: MIT
 #include "platform/pc/cp437.h"
 
 #include <langinfo.h>
 
+#include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <cwchar>
 
 #include <array>
 #include <utility>
@@ -224,6 +228,14 @@ std::pair<std::optional<char32_t>, std::size_t> DecodeUtf8(std::string_view text
   return {std::nullopt, 1};
 }
 
+// The glyph's byte in the locale's single-byte set; none where it lacks it.
+std::optional<char> SingleByteOf(char32_t glyph) {
+  std::array<char, MB_LEN_MAX> bytes{};
+  std::mbstate_t state{};
+  if (std::wcrtomb(bytes.data(), static_cast<wchar_t>(glyph), &state) != 1) return std::nullopt;
+  return bytes[0];
+}
+
 }  // namespace
 
 char32_t ToUnicode(std::uint8_t code) {
@@ -269,8 +281,44 @@ bool LocaleIsUtf8() {
   return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
 
+bool LocaleIsSingleByte() {
+  return MB_CUR_MAX == 1 && std::strcmp(nl_langinfo(CODESET), "ANSI_X3.4-1968") != 0;
+}
+
 std::string ToLocale(std::string_view text) {
-  return LocaleIsUtf8() ? ToUtf8(text) : ToAscii(text);
+  if (LocaleIsUtf8()) return ToUtf8(text);
+  if (!LocaleIsSingleByte()) return ToAscii(text);
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    const auto code = static_cast<std::uint8_t>(c);
+    out += SingleByteOf(ToUnicode(code)).value_or(AsciiFallback(code));
+  }
+  return out;
+}
+
+std::optional<std::string> ToSingleByte(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    const std::optional<char> byte = SingleByteOf(ToUnicode(static_cast<std::uint8_t>(c)));
+    if (!byte) return std::nullopt;
+    out += *byte;
+  }
+  return out;
+}
+
+std::string FromSingleByte(std::string_view bytes) {
+  std::string out;
+  for (const char byte : bytes) {
+    wchar_t character = 0;
+    std::mbstate_t state{};
+    if (std::mbrtowc(&character, &byte, 1, &state) != 1) continue;
+    if (std::optional<std::uint8_t> code = FromUnicode(static_cast<char32_t>(character))) {
+      out += static_cast<char>(*code);
+    }
+  }
+  return out;
 }
 
 std::string ToAscii(std::string_view text) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Code page 437, the PC character set all program text is written in, and its
 // Unicode glyphs: the only place where the two meet.
@@ -51,8 +52,17 @@ std::string ToAscii(std::string_view text);
 
 // The locale's character set is UTF-8, so a terminal or a file can show Unicode.
 bool LocaleIsUtf8();
-// Glyph by glyph in the locale's character set: UTF-8, or else the ASCII
-// fallbacks.
+// The locale's character set has one byte a character and more than ASCII
+// (ISO-8859-15, KOI8-R and the like); that of C and POSIX is ASCII alone.
+bool LocaleIsSingleByte();
+// Glyph by glyph in the locale's character set: UTF-8; in a single-byte set
+// the glyph's byte where the set holds it; else the ASCII fallbacks.
 std::string ToLocale(std::string_view text);
+// Glyph by glyph as the bytes of the locale's single-byte set; none where
+// the set lacks a glyph of the text.
+std::optional<std::string> ToSingleByte(std::string_view text);
+// Bytes of the locale's single-byte set as code page 437: characters the
+// code page lacks are dropped.
+std::string FromSingleByte(std::string_view bytes);
 
 }  // namespace platform::cp437

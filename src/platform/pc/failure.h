@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Numbered failures: their codes, raising them, and the one table from the
 // operating system's errors to them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Everything outside the process, behind one small interface: the terminal
 // in the program, a scripted stand-in in the tests.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The key queue: polls and waits, extended keys, the break keys and the F10
 // soft key.

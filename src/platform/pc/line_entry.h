@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The console's line entry: a prompt, a typed line shown while it is typed,
 // Enter to end it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one PC the program runs on: its screen and keyboard, and the host that
 // connects them to the outside world.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Two pages of 25 x 80 cells with the console's printing and scrolling rules.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The signals that unwind the program's flow past everything in progress,
 // each caught in one place.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/printer/spooler.h"
 
 #include <fcntl.h>
@@ -36,6 +37,25 @@ FailureCode FailureOfSpawn(int error) {
   return FailureForErrno(error, Access::writing);
 }
 
+#if TIRVO_HAVE_SPAWN_ADDCLOSEFROM
+int AddCloseFrom(posix_spawn_file_actions_t& actions, int lowest) {
+  return posix_spawn_file_actions_addclosefrom_np(&actions, lowest);
+}
+#else
+// A C library without closefrom for a spawn: every descriptor open now from
+// `lowest` on is closed one by one (printing runs on the program's one
+// thread, so none is opened between the look and the spawn).
+int AddCloseFrom(posix_spawn_file_actions_t& actions, int lowest) {
+  const long limit = sysconf(_SC_OPEN_MAX);
+  for (long fd = lowest; fd < limit; ++fd) {
+    if (fcntl(static_cast<int>(fd), F_GETFD) < 0) continue;
+    const int error = posix_spawn_file_actions_addclose(&actions, static_cast<int>(fd));
+    if (error != 0) return error;
+  }
+  return 0;
+}
+#endif
+
 // Starts `lp` reading `input` and writing its errors to `errors`, with
 // nothing else of ours: its output goes to /dev/null, every other descriptor
 // is closed, every signal has its default action and none is blocked. It runs
@@ -66,7 +86,7 @@ int SpawnLp(int input, int errors, pid_t& lp) {
     error = posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   }
   if (error == 0) error = posix_spawn_file_actions_adddup2(&actions, errors, STDERR_FILENO);
-  if (error == 0) error = posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+  if (error == 0) error = AddCloseFrom(actions, STDERR_FILENO + 1);
   if (error == 0) {
     error = posix_spawnattr_setflags(
         &attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSID);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Print jobs through the system's print spooler, `lp`.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/terminal/key_sequence.h"
 
 #include <array>
@@ -10,6 +11,11 @@ namespace platform {
 namespace {
 
 constexpr wint_t kEscapeCharacter = 0x1B;
+constexpr wint_t kBell = 0x07;
+constexpr wint_t kStringTerminator = 0x9C;
+// What follows the Esc of OSC, DCS, SOS, PM and APC.
+constexpr std::string_view kStringIntroducers = "]PX^_";
+constexpr wint_t kOperatingSystemCommand = ']';
 
 // A form after its Esc, and its key: a character, or else an extended key.
 struct Form {
@@ -62,6 +68,17 @@ bool IsCharacter(int status) {
   return status != KEY_CODE_YES;
 }
 
+bool IsStringIntroducer(int status, wint_t key) {
+  return IsCharacter(status) && key > 0 && key < 0x80 &&
+         kStringIntroducers.find(static_cast<char>(key)) != std::string_view::npos;
+}
+
+// What a control string holds: printable ASCII, and beyond it the characters
+// of a title or a file name in the terminal's answer.
+bool IsStringCharacter(wint_t key) {
+  return (key >= 0x20 && key <= 0x7E) || key >= 0xA0;
+}
+
 HostEvent Key(std::string key) {
   return {HostEvent::Kind::key, std::move(key), 0, {}};
 }
@@ -94,15 +111,26 @@ void LeaveTheTableFormsToTheReader() {
   leave(kPasteEnd, std::nullopt);
 }
 
+bool IsC1Control(int status, wint_t key) {
+  return IsCharacter(status) && key >= 0x80 && key <= 0x9F;
+}
+
 KeySequence::KeySequence(std::string_view begun) {
   if (begun.empty() || begun[0] != '\x1b') begun = "\x1b[M";
   for (char byte : begun.substr(1)) Take(OK, static_cast<unsigned char>(byte));
 }
 
+KeySequence KeySequence::OfC1Control(wint_t control) {
+  std::string begun(1, '\x1b');
+  begun += static_cast<char>(control - 0x40);
+  KeySequence sequence(begun);
+  sequence.fromC1_ = true;
+  return sequence;
+}
+
 void KeySequence::Add(wint_t byte) {
-  text_ += static_cast<char>(byte);
   ++length_;
-  if (stage_ != Stage::whole && length_ >= kLongest) stage_ = Stage::whole;
+  if (length_ <= kLongest) text_ += static_cast<char>(byte);
 }
 
 bool KeySequence::Take(int status, wint_t key) {
@@ -110,6 +138,7 @@ bool KeySequence::Take(int status, wint_t key) {
   switch (stage_) {
     case Stage::escape:
       if (IsCharacter(status) && key == kEscapeCharacter) return false;
+      if (IsC1Control(status, key)) return false;
       if (IsCharacter(status) && (key == '[' || key == 'O')) {
         stage_ = key == '[' ? Stage::csi : Stage::ss3;
         Add(key);
@@ -117,7 +146,14 @@ bool KeySequence::Take(int status, wint_t key) {
       }
       paired_ = true;
       pairedKey_ = DecodeKey(status, key);
-      stage_ = Stage::whole;
+      // Alone, Esc P and the like are keys; what follows them in time is a
+      // string.
+      if (IsStringIntroducer(status, key)) {
+        stage_ = Stage::controlString;
+        introducer_ = key;
+      } else {
+        stage_ = Stage::whole;
+      }
       return true;
     case Stage::csi:
       if (!printable) return false;
@@ -148,10 +184,40 @@ bool KeySequence::Take(int status, wint_t key) {
       if (--reportLeft_ == 0) stage_ = Stage::whole;
       Add(key);
       return true;
+    case Stage::controlString:
+    case Stage::stringEscape:
+      return TakeIntoString(status, key);
     case Stage::whole:
       return false;
   }
   return false;
+}
+
+// Nothing of a string is kept: however long, it is dropped. A control code
+// or a key code cannot belong to it and ends it unread, so that a Ctrl+C
+// after an answer cut short is not lost.
+bool KeySequence::TakeIntoString(int status, wint_t key) {
+  if (!IsCharacter(status)) return false;
+  if (stage_ == Stage::stringEscape) {
+    if (key == '\\') {
+      stage_ = Stage::whole;
+      return true;
+    }
+    if (key == kEscapeCharacter || IsC1Control(status, key)) return false;
+    // The string ends unfinished at an Esc that begins another sequence.
+    *this = KeySequence();
+    return Take(status, key);
+  }
+  const bool terminator =
+      key == kStringTerminator || (key == kBell && introducer_ == kOperatingSystemCommand);
+  if (!terminator && key != kEscapeCharacter && !IsStringCharacter(key)) return false;
+  paired_ = false;
+  if (terminator) {
+    stage_ = Stage::whole;
+  } else if (key == kEscapeCharacter) {
+    stage_ = Stage::stringEscape;
+  }
+  return true;
 }
 
 bool KeySequence::Whole() const {
@@ -159,15 +225,18 @@ bool KeySequence::Whole() const {
 }
 
 std::optional<HostEvent> KeySequence::KeyAfterEscape() const {
-  return paired_ ? pairedKey_ : std::nullopt;
+  return paired_ && !fromC1_ ? pairedKey_ : std::nullopt;
 }
 
 KeySequence::Meaning KeySequence::Means() const {
   using Kind = Meaning::Kind;
+  // Esc and `[` or `O` with nothing after it in time: typed, not sent.
+  const bool loneIntroducer = (stage_ == Stage::csi || stage_ == Stage::ss3) && text_.size() == 1;
+  if ((paired_ || loneIntroducer) && fromC1_) return {};
   if (paired_) return {Kind::keys, PairWithEscape(pairedKey_)};
   if (stage_ == Stage::escape) return {Kind::keys, PairWithEscape(std::nullopt)};
-  // Esc and `[` or `O` with nothing after it in time: typed, not sent.
-  if (text_.size() == 1 && stage_ != Stage::whole) return {Kind::keys, PairWithEscape(Key(text_))};
+  if (loneIntroducer) return {Kind::keys, PairWithEscape(Key(text_))};
+  // A string keeps no text, and what an over-long CSI keeps is no form.
   if (stage_ != Stage::whole) return {};
   if (text_ == kPasteStart) return {Kind::pasteStart, {}};
   if (text_ == kPasteEnd) return {Kind::pasteEnd, {}};

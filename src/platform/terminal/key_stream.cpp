@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/terminal/key_stream.h"
 
 #include <utility>
@@ -21,7 +22,8 @@ std::optional<HostEvent> Pasted(const HostEvent& event) {
 
 }  // namespace
 
-KeyStream::KeyStream(std::string mouseKey) : mouseKey_(std::move(mouseKey)) {}
+KeyStream::KeyStream(std::string mouseKey, bool c1Controls)
+    : mouseKey_(std::move(mouseKey)), c1Controls_(c1Controls) {}
 
 // What get_wch answered, then the time: in the order of the read itself.
 // NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
@@ -34,9 +36,11 @@ void KeyStream::Take(int status, wint_t key, long long now) {
     if (taken) return;
   }
   if (status != KEY_CODE_YES && key == static_cast<wint_t>(keys::kEscape)) {
-    sequence_.emplace();
+    Begin(KeySequence());
+  } else if (c1Controls_ && IsC1Control(status, key)) {
+    Begin(KeySequence::OfC1Control(key));
   } else if (status == KEY_CODE_YES && key == KEY_MOUSE) {
-    sequence_.emplace(mouseKey_);
+    Begin(KeySequence(mouseKey_));
   } else if (!inPaste_ && IsSuspendKey(status, key)) {
     suspension_ = true;
   } else {
@@ -47,6 +51,12 @@ void KeyStream::Take(int status, wint_t key, long long now) {
 void KeyStream::Quiet(long long now) {
   if (sequence_) EndSequence();
   if (!quietSince_) quietSince_ = now;
+}
+
+// A control whose 7-bit form is Esc and one key is whole as it begins.
+void KeyStream::Begin(KeySequence sequence) {
+  sequence_ = std::move(sequence);
+  if (sequence_->Whole()) EndSequence();
 }
 
 void KeyStream::EndSequence() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the terminal sends, read by read as wget_wch() gives it, made into the
 // program's keys: ncurses' key codes and characters, the control sequences it
@@ -23,8 +24,9 @@ class KeyStream {
   static constexpr long long kPasteGap = 1000;
 
   // `mouseKey`: the string of ncurses' mouse key (kmous), with which ncurses
-  // begins a report it leaves to be read.
-  explicit KeyStream(std::string mouseKey);
+  // begins a report it leaves to be read. `c1Controls`: the terminal speaks
+  // UTF-8, so that a C1 control begins the sequence of its 7-bit form.
+  KeyStream(std::string mouseKey, bool c1Controls);
 
   // One read at `now` (milliseconds on a steady clock); never KEY_RESIZE,
   // which is the host's.
@@ -43,10 +45,12 @@ class KeyStream {
   std::optional<HostEvent> Next();
 
  private:
+  void Begin(KeySequence sequence);
   void EndSequence();
   void Deliver(const std::optional<HostEvent>& event);
 
   std::string mouseKey_;
+  bool c1Controls_;
   std::optional<KeySequence> sequence_;
   bool inPaste_ = false;
   std::optional<long long> quietSince_;

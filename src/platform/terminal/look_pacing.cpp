@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/terminal/look_pacing.h"
 
 #include <algorithm>

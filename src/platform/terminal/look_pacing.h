@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How often the program's looks at the keyboard while it works ask the
 // terminal. A listing looks after every line, a million times a second:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/terminal/signal_watch.h"
 
 #include <fcntl.h>

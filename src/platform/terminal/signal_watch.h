@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Signals, as the terminal host sees them: terminating signals and SIGINT
 // become flags and a byte on a self-pipe, so that a wait in poll() wakes at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The shown page of the text screen on the real terminal: centred in a larger
 // window, a notice in a smaller one.

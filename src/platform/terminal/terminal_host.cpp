@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/terminal/terminal_host.h"
 
 #include <curses.h>
@@ -182,7 +183,7 @@ class CursesHost final : public TerminalHost {
   const bool linuxConsole_;
   bool restored_ = false;
   bool terminalGone_ = false;
-  KeyStream keys_{MouseKeySequence()};
+  KeyStream keys_{MouseKeySequence(), cp437::LocaleIsUtf8()};
   // From the start: the screen's first picture is the one a wait shows.
   Clock::time_point lastPresent_ = Clock::now();
   LookPacing pacing_;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The host of the real program: the terminal through ncursesw, signals, the
 // clock and the print spooler. Only the interface: what drives the terminal

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The keys ncurses reads, as the program's keyboard knows them. ncurses reads
 // the bytes and joins escape sequences and UTF-8 into key codes and wide

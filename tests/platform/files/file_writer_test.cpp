@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/files/file_writer.h"
 
 #include <fcntl.h>
@@ -318,6 +319,12 @@ int XattrUnsupported(int, const char*, const void*, std::size_t, int) {
   return errno = ENOTSUP, -1;
 }
 
+// The mark a save sets on its new file: the name it has while written.
+bool MarkAsItsOwn(const std::string& path) {
+  const std::string name = fs::path(path).filename().string();
+  return ::setxattr(path.c_str(), "user.tirvo.unfinished-save", name.data(), name.size(), 0) == 0;
+}
+
 // A save removes what a killed save left beside the file, and nothing that
 // only looks like it: a player's own file of a name with the same start, of
 // the very pattern, another user's, or one another save is writing.
@@ -370,18 +377,14 @@ TEST_F(FileWriterTest, ASaveRemovesOnlyTheLeftoversOfKilledSaves) {
   // A marked file of the pattern that another save is writing, and one of
   // another user's.
   Store(".tirvo-save-Held01", "being written by another save");
-  ASSERT_EQ(
-      ::setxattr(PathOf(".tirvo-save-Held01").c_str(), "user.tirvo.unfinished-save", "tirvo", 5, 0),
-      0);
+  ASSERT_TRUE(MarkAsItsOwn(PathOf(".tirvo-save-Held01")));
   const int held = ::open(PathOf(".tirvo-save-Held01").c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
   std::set<std::string> kept = {"games.dta", ".tirvo-save-mygames.dta", ".tirvo-save-ABCDEF",
                                 ".tirvo-save-Held01", *unmarked.begin()};
   if (geteuid() == 0) {
     Store(".tirvo-save-Other1", "another user's");
-    ASSERT_EQ(::setxattr(PathOf(".tirvo-save-Other1").c_str(), "user.tirvo.unfinished-save",
-                         "tirvo", 5, 0),
-              0);
+    ASSERT_TRUE(MarkAsItsOwn(PathOf(".tirvo-save-Other1")));
     ASSERT_EQ(chown(PathOf(".tirvo-save-Other1").c_str(), kNobody, kNobody), 0);
     kept.insert(".tirvo-save-Other1");
   }
@@ -400,6 +403,86 @@ TEST_F(FileWriterTest, ASaveRemovesOnlyTheLeftoversOfKilledSaves) {
   EXPECT_EQ(Load(".tirvo-save-ABCDEF"), kNew);
   EXPECT_EQ(Entries(), kept);
   ::close(held);
+}
+
+int RenameThenKilled(int fromDirectory, const char* from, int toDirectory, const char* to) {
+  ::renameat(fromDirectory, from, toDirectory, to);
+  _exit(0);
+}
+
+// A save killed right after its rename leaves the complete file with the
+// mark of its new file still on it; saved under a name of the temporaries'
+// pattern, the next save in the folder must still take it for no leftover.
+TEST_F(FileWriterTest, ACompleteFileNamedLikeATemporaryOutlivesTheSweep) {
+  Store("probe", "");
+  if (::setxattr(PathOf("probe").c_str(), "user.probe", "1", 1, 0) != 0) {
+    GTEST_SKIP() << "no user extended attributes here: " << std::strerror(errno);
+  }
+  fs::remove(PathOf("probe"));
+  const std::string saved = PathOf(".tirvo-save-Lotto1");
+  std::string games;
+  for (int game = 0; game < 100; ++game) games += kNew;
+  for (bool unnamed : {true, false}) {
+    for (bool existed : {false, true}) {
+      SCOPED_TRACE(testing::Message() << (unnamed ? "unnamed" : "named") << " new file, "
+                                      << (existed ? "over a file" : "a new name"));
+      fs::remove_all(directory_);
+      fs::create_directory(directory_);
+      if (existed) Store(".tirvo-save-Lotto1", kOld);
+      ASSERT_EQ(InChild([&] {
+                  if (!unnamed) TheSystemCalls().openat = OpenatWithoutUnnamedFiles;
+                  TheSystemCalls().renameat = RenameThenKilled;
+                  return Save(saved, games).code + 1;
+                }),
+                0);
+      ASSERT_TRUE(Load(".tirvo-save-Lotto1") == games) << "the killed save did not complete";
+      EXPECT_EQ(Save(PathOf("games.dta"), kNew).code, 0);
+      EXPECT_EQ(Entries(), (std::set<std::string>{".tirvo-save-Lotto1", "games.dta"}));
+      EXPECT_TRUE(Load(".tirvo-save-Lotto1") == games) << "the saved file was swept";
+    }
+  }
+}
+
+// The mark a save killed after its rename leaves on the file names that
+// save's new file. The next save over the file carries the file's attributes
+// to its own new file; if the mark came along, a kill of that save would
+// leave a new file marked under another name, which no sweep takes.
+TEST_F(FileWriterTest, ASaveOverAFileStillMarkedLeavesOnlyLeftoversTheSweepTakes) {
+  Store("probe", "");
+  if (::setxattr(PathOf("probe").c_str(), "user.probe", "1", 1, 0) != 0) {
+    GTEST_SKIP() << "no user extended attributes here: " << std::strerror(errno);
+  }
+  fs::remove(PathOf("probe"));
+  const std::string path = PathOf("games.dta");
+  for (bool unnamed : {true, false}) {
+    SCOPED_TRACE(unnamed ? "unnamed new files" : "named new files");
+    fs::remove_all(directory_);
+    fs::create_directory(directory_);
+    Store("games.dta", kOld);
+    const auto install = [unnamed] {
+      if (!unnamed) TheSystemCalls().openat = OpenatWithoutUnnamedFiles;
+    };
+    ASSERT_EQ(InChild([&] {
+                install();
+                TheSystemCalls().renameat = RenameThenKilled;
+                return Save(path, kNew).code + 1;
+              }),
+              0);
+    ASSERT_GT(::getxattr(path.c_str(), "user.tirvo.unfinished-save", nullptr, 0), 0)
+        << "the killed save left no mark on the file";
+    // Killed where its new file has a name and all its bytes.
+    ASSERT_EQ(InChild([&] {
+                install();
+                TheSystemCalls().renameat = RenameKillingTheSave;
+                return Save(path, kOld).code + 1;
+              }),
+              0);
+    ASSERT_EQ(Entries().size(), 2u) << testing::PrintToString(Entries());
+    EXPECT_EQ(Save(path, kOld).code, 0);
+    EXPECT_EQ(Entries(), std::set<std::string>{"games.dta"});
+    EXPECT_EQ(Load("games.dta"), kOld);
+    EXPECT_LT(::getxattr(path.c_str(), "user.tirvo.unfinished-save", nullptr, 0), 0);
+  }
 }
 
 // ------------------------------------------------------------ a write in place killed at any step
@@ -643,6 +726,35 @@ TEST_F(FileWriterTest, ASaveHoldsTheFileUntilItsCommitOnly) {
     ASSERT_EQ(writer.Commit().Number(), 0);
     EXPECT_TRUE(lockable());
     EXPECT_EQ(Load("games.dta"), kNew);
+  }
+}
+
+int noLocks = 0;  // the errno of every flock
+
+// Where the file system keeps no locks, a save over a file goes without
+// one, and the sweep, unable to lock a leftover, leaves it.
+TEST_F(FileWriterTest, WithoutLocksASaveGoesOnAndTheSweepTakesNothing) {
+  for (int error : {ENOLCK, EOPNOTSUPP, EINVAL}) {
+    for (bool linked : {false, true}) {
+      SCOPED_TRACE(testing::Message() << std::strerror(error) << (linked ? ", in place" : ""));
+      fs::remove_all(directory_);
+      fs::create_directory(directory_);
+      Store("games.dta", kOld);
+      if (linked) fs::create_hard_link(PathOf("games.dta"), PathOf("other.dta"));
+      Store(".tirvo-save-Left01", "a killed save's");
+      const bool marked = MarkAsItsOwn(PathOf(".tirvo-save-Left01"));
+      ScopedSystemCalls seam;
+      noLocks = error;
+      seam.Calls().flock = [](int, int) { return errno = noLocks, -1; };
+      EXPECT_EQ(Save(PathOf("games.dta"), kNew).code, 0);
+      EXPECT_EQ(Load("games.dta"), kNew);
+      if (linked) {
+        EXPECT_EQ(Load("other.dta"), kNew);
+      }
+      if (marked) {
+        EXPECT_EQ(Load(".tirvo-save-Left01"), "a killed save's");
+      }
+    }
   }
 }
 
@@ -945,6 +1057,28 @@ TEST_F(FileWriterTest, InterruptedCallsAndALateCloseDoNotFailTheSave) {
   scoped.Calls().close = CloseFailing;
   EXPECT_EQ(writer.Close().Number(), 0);
   EXPECT_EQ(Load("late.dta"), kNew);
+}
+
+// A working directory removed under the program holds no new file: the
+// save says the directory is missing, whatever the file system answers.
+TEST_F(FileWriterTest, ASaveInARemovedWorkingDirectorySaysItIsMissing) {
+  const std::string removed = PathOf("gone");
+  const int code = InChild([&] {
+    if (::mkdir(removed.c_str(), 0755) != 0 || ::chdir(removed.c_str()) != 0 ||
+        ::rmdir(removed.c_str()) != 0) {
+      return 99;
+    }
+    return Save("x.dta", kNew).code;
+  });
+  EXPECT_EQ(code, 76);
+  EXPECT_EQ(Entries(), std::set<std::string>{});
+  // Refused in a directory that is still there, it is a refusal.
+  ScopedSystemCalls seam;
+  seam.Calls().openat = [](int directory, const char* name, int flags, mode_t mode) {
+    if ((flags & O_TMPFILE) == O_TMPFILE) return errno = EPERM, -1;
+    return ::openat(directory, name, flags, mode);
+  };
+  EXPECT_EQ(Save(PathOf("x.dta"), kNew).code, 70);
 }
 
 TEST_F(FileWriterTest, AFileSizeLimitFailsTheSaveAndKeepsTheOldFile) {

@@ -1,9 +1,12 @@
+// SPDX-License-Identifier: MIT
 #include "platform/files/system_name.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
+
+#include "support/single_byte_locale.h"
 
 namespace platform {
 namespace {
@@ -54,6 +57,40 @@ TEST(SystemFileName, ConvertsTheTypedNameAndExpandsTheHome) {
 TEST(SystemFileName, WithoutARecordAnUnsetHomeLeavesTheName) {
   EXPECT_EQ(SystemFileName("~/games.dta", nullptr), "~/games.dta");
   EXPECT_EQ(SystemFileName("~/games.dta", "home"), "home/games.dta");
+}
+
+// In a single-byte locale a name is that locale's bytes where it holds
+// every character, both ways; elsewhere, and in C, it is UTF-8.
+TEST(SystemFileName, InASingleByteLocaleANameIsItsBytes) {
+  struct Case {
+    const char* what;
+    std::string typed;       // code page 437
+    std::string singleByte;  // the name in ISO-8859-15
+    std::string utf8;        // the name in UTF-8, C and POSIX
+  };
+  const Case cases[] = {
+      {"ASCII", "games.dta", "games.dta", "games.dta"},
+      {"e acute", "\x82.dta", "\xE9.dta", "\xC3\xA9.dta"},
+      {"sharp s and a home", "~/\xE1", "home/\xDF", "home/\xC3\x9F"},
+      {"a glyph the set lacks: the whole name UTF-8", "\x82\xC9", "\xC3\xA9\xE2\x95\x94",
+       "\xC3\xA9\xE2\x95\x94"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(SystemFileName(c.typed, "home"), c.utf8);
+  }
+  EXPECT_EQ(FromSystemName("\xC3\xA9.dta"), "\x82.dta");
+  std::string why;
+  const std::optional<testing_support::MadeLocale> locale = testing_support::SingleByteLocale(why);
+  if (!locale) GTEST_SKIP() << why;
+  const testing_support::ScopedCharacterSet latin9(*locale);
+  ASSERT_TRUE(latin9.Taken());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(SystemFileName(c.typed, "home"), c.singleByte);
+  }
+  EXPECT_EQ(FromSystemName("\xE9.dta"), "\x82.dta");
+  EXPECT_EQ(FromSystemName("\xA4.dta"), ".dta");  // the euro sign: no code of the code page
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The listing of a run without a terminal, as standard output gets it.
 
 #include <gtest/gtest.h>

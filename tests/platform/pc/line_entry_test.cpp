@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/pc/line_entry.h"
 
 #include <gtest/gtest.h>

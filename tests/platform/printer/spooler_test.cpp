@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/printer/spooler.h"
 
 #include <fcntl.h>
@@ -166,6 +167,11 @@ class SpoolerTest : public ::testing::Test {
 
   std::string Recorded(const std::string& name) const { return ReadFileBytes(dir_ / name); }
   pid_t RecordedPid(const std::string& name) const { return std::stoi(Recorded(name)); }
+  // The shell makes the file before it writes the line: the line's end says it is there.
+  bool PidRecorded() const {
+    const std::string pid = fs::exists(dir_ / "pid") ? Recorded("pid") : "";
+    return !pid.empty() && pid.back() == '\n';
+  }
 
   fs::path dir_;
   std::optional<std::string> savedPath_;
@@ -405,7 +411,7 @@ wait
   fs::permissions(dir_ / "lp", fs::perms::owner_all);
   auto job = StartSpoolerJob();
   job->Write("x\r\n");
-  ASSERT_TRUE(Eventually([&] { return fs::exists(dir_ / "pid"); }));
+  ASSERT_TRUE(Eventually([&] { return PidRecorded(); }));
   const long long before = host_.SteadyMilliseconds();
   const std::optional<Failure> failure = RaisedBy([&] { job->Finish(); });
   ASSERT_TRUE(failure.has_value());
@@ -422,7 +428,7 @@ TEST_F(SpoolerOnAPc, ALpThatTakesNoPartOfTheListingIsEndedAtTheLimit) {
   WriteLp(R"(echo $$ >"$d/pid"
 exec sleep 600)");
   auto job = StartSpoolerJob();
-  ASSERT_TRUE(Eventually([&] { return fs::exists(dir_ / "pid"); }));
+  ASSERT_TRUE(Eventually([&] { return PidRecorded(); }));
   const long long before = host_.SteadyMilliseconds();
   // Far more than the pipe holds: the listing goes on without lp.
   EXPECT_EQ(FailureOf([&] { job->Write(std::string(500'000, 'x')); }), 0);
@@ -517,8 +523,10 @@ TEST_P(SpoolerWithoutPidfd, CtrlCLeavesLpToFinishAndTheNextJobReapsIt) {
   testing_support::ScriptedHost host{fs::temp_directory_path()};
   Pc pc{host};
   PcInUse inUse{pc};
+  // lp finishes only once the break has been taken, however fast it reads.
   WriteLp(R"(echo $$ >"$d/pid"
 cat >"$d/input"
+while [ ! -e "$d/go" ]; do sleep 0.01; done
 exit 0)");
   {
     auto job = StartSpoolerJob();
@@ -527,6 +535,7 @@ exit 0)");
     EXPECT_THROW(job->Finish(), BreakSignal);
     EXPECT_TRUE(job->HandedOver());
   }
+  std::ofstream(dir_ / "go").flush();
   ASSERT_TRUE(Eventually([&] { return Recorded("input") == "x\r\n"; }));
   const pid_t first = RecordedPid("pid");
   ASSERT_TRUE(Eventually([&] { return HasEnded(first); }));
@@ -569,9 +578,10 @@ TEST_F(SpoolerTest, PrintsWhereTheKernelAnswersPidfdOpenWithEnosys) {
   const fs::path trace = dir_ / "pidfd.trace";
   const fs::path output = dir_ / "tests.log";
   // LeakSanitizer cannot work under a tracer; the tests themselves can.
+  // strace names the errno in the words of the C locale.
   const int status =
-      run({"strace", "-f", "-qq", "-e", "signal=none", "-e", "trace=pidfd_open", "-e",
-           "inject=pidfd_open:error=ENOSYS", "-E", "ASAN_OPTIONS=detect_leaks=0", "-o",
+      run({"env", "LC_ALL=C", "strace", "-f", "-qq", "-e", "signal=none", "-e", "trace=pidfd_open",
+           "-e", "inject=pidfd_open:error=ENOSYS", "-E", "ASAN_OPTIONS=detect_leaks=0", "-o",
            trace.string(), fs::read_symlink("/proc/self/exe").string(),
            "--gtest_filter=SpoolerTest.ErrorsWritten*:Lp/SpoolerRefusal.*:SpoolerOnAPc.*"},
           output);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/terminal/key_stream.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,10 @@ Reads Bytes(std::string_view bytes) {
   for (char byte : bytes) reads.push_back({OK, static_cast<unsigned char>(byte)});
   return reads;
 }
+// A character as ncurses decodes it from UTF-8.
+Reads Wide(wint_t character) {
+  return {{OK, character}};
+}
 Reads Code(int keyCode) {
   return {{KEY_CODE_YES, static_cast<wint_t>(keyCode)}};
 }
@@ -33,9 +38,12 @@ Reads Code(int keyCode) {
 Reads Pause(wint_t milliseconds = 30) {
   return {{ERR, milliseconds}};
 }
-Reads operator+(Reads first, const Reads& then) {
+Reads& operator+=(Reads& first, const Reads& then) {
   first.insert(first.end(), then.begin(), then.end());
   return first;
+}
+Reads operator+(Reads first, const Reads& then) {
+  return first += then;
 }
 
 // What the keyboard is handed, in a form a failure message can show.
@@ -70,8 +78,9 @@ struct Streamed {
   int suspensions = 0;
 };
 
-Streamed Stream(const Reads& reads, const std::string& mouseKey) {
-  KeyStream stream(mouseKey);
+// `utf8`: the terminal's locale is UTF-8, in which U+0080-U+009F are controls.
+Streamed Stream(const Reads& reads, const std::string& mouseKey, bool utf8 = true) {
+  KeyStream stream(mouseKey, utf8);
   Streamed streamed;
   long long now = 0;
   auto collect = [&] {
@@ -99,10 +108,11 @@ struct StreamCase {
 };
 
 // Under TERM=tmux-256color and screen, whose mouse key is the X10 report's.
-void Check(const std::vector<StreamCase>& cases, const std::string& mouseKey = "\x1b[M") {
+void Check(const std::vector<StreamCase>& cases, const std::string& mouseKey = "\x1b[M",
+           bool utf8 = true) {
   for (const StreamCase& c : cases) {
     SCOPED_TRACE(c.what);
-    const Streamed streamed = Stream(c.reads, mouseKey);
+    const Streamed streamed = Stream(c.reads, mouseKey, utf8);
     EXPECT_EQ(streamed.keys, c.keys);
     EXPECT_EQ(streamed.suspensions, 0);
   }
@@ -179,8 +189,19 @@ TEST(KeyStream, EscAndOneKeyStayTheAltKeyOrEscAndTheKey) {
        Bytes("\x1b"
              "5"),
        {Scan(124)}},
-      // Esc P opens no device control string: the keys after it are keys.
-      {"Alt+Shift+P, then keys", Bytes("\x1bPgo"), {Scan(25), Key("g"), Key("o")}},
+      // With nothing after them in time, the introducers of control strings
+      // are keys.
+      {"Alt+Shift+P, a pause, then keys",
+       Bytes("\x1bP") + Pause() + Bytes("go"),
+       {Scan(25), Key("g"), Key("o")}},
+      {"Alt+Shift+X", Bytes("\x1bX"), {Scan(45)}},
+      {"Esc then ]", Bytes("\x1b]"), {kEsc, Key("]")}},
+      {"Esc then ^", Bytes("\x1b^"), {kEsc, Key("^")}},
+      {"Esc then _", Bytes("\x1b_"), {kEsc, Key("_")}},
+      {"Alt+Shift+P then Ctrl+C", Bytes("\x1bP\x03"), {Scan(25), kCtrlC}},
+      {"Alt+Shift+P then a key ncurses decoded",
+       Bytes("\x1bP") + Code(KEY_UP),
+       {Scan(25), Scan(72)}},
       {"Alt+Shift+O, nothing after it", Bytes("\x1bO"), {Scan(24)}},
       {"Esc then [, nothing after it", Bytes("\x1b["), {kEsc, Key("[")}},
       {"Esc, a pause, then a letter", Bytes("\x1b") + Pause() + Bytes("g"), {kEsc, Key("g")}},
@@ -192,8 +213,8 @@ TEST(KeyStream, EscAndOneKeyStayTheAltKeyOrEscAndTheKey) {
 }
 
 TEST(KeyStream, ASequenceEndsWhereItsBytesStopComingOrBreakItsGrammar) {
-  std::string longest = "\x1b[";
-  longest += std::string(300, '1');
+  std::string overlong = "\x1b[";
+  overlong += std::string(300, '1');
   Check({
       {"cut short by a pause", Bytes("\x1b[1") + Pause() + Bytes("2~"), {Key("2"), Key("~")}},
       {"SS3 cut short", Bytes("\x1bO") + Pause() + Bytes("M"), {Scan(24), Key("M")}},
@@ -201,9 +222,65 @@ TEST(KeyStream, ASequenceEndsWhereItsBytesStopComingOrBreakItsGrammar) {
       {"Esc within it", Bytes("\x1b[1;\x1b[A"), {Scan(72)}},
       {"a key code within it", Bytes("\x1b[1;5") + Code(KEY_DOWN), {Scan(80)}},
       {"a character beyond ASCII", Bytes("\x1bO") + Reads{{OK, 0xE9}}, {Scan(24), Key("\x82")}},
-      // 256 bytes, the Esc and [ included, are read and dropped; the rest is typed.
-      {"at most 256 bytes", Bytes(longest), std::vector<Decoded>(46, Key("1"))},
+      // Past the bytes it keeps, it is no key and is read to its end.
+      {"over-long, to its final byte", Bytes(overlong + "mx"), {Key("x")}},
+      {"over-long, cut short", Bytes(overlong) + Pause() + Bytes("x"), {Key("x")}},
   });
+}
+
+// The answers a terminal sends to a question another program asked.
+TEST(KeyStream, ControlStringsAreDroppedWhole) {
+  std::string clipboard = "\x1b]52;c;";
+  clipboard += std::string(10000, 'A');
+  Check({
+      {"a version (DCS)", Bytes("\x1bP>|tmux 3.3a\x1b\\m"), {Key("m")}},
+      {"a colour (OSC)", Bytes("\x1b]11;rgb:1c1c/1c1c/1c1c\x1b\\r"), {Key("r")}},
+      {"OSC ended by BEL", Bytes("\x1b]11;rgb:0000/0000/0000\x07p"), {Key("p")}},
+      {"a setting (DCS)", Bytes("\x1bP1$r0m\x1b\\\r"), {Key("\r")}},
+      {"APC", Bytes("\x1b_Gi=31;OK\x1b\\m"), {Key("m")}},
+      {"PM", Bytes("\x1b^note\x1b\\m"), {Key("m")}},
+      {"SOS", Bytes("\x1bXtext\x1b\\m"), {Key("m")}},
+      {"empty", Bytes("\x1bP\x1b\\m"), {Key("m")}},
+      {"empty, ended by the 8-bit terminator",
+       Bytes("\x1b]") + Wide(0x9C) + Bytes("m"),
+       {Key("m")}},
+      {"empty, ended by BEL", Bytes("\x1b]\x07m"), {Key("m")}},
+      {"ended by the 8-bit terminator",
+       Bytes("\x1bP>|XTerm(379)") + Wide(0x9C) + Bytes("e"),
+       {Key("e")}},
+      {"a title beyond ASCII",
+       Bytes("\x1b]l") + Wide(0xE9) + Wide(0x263A) + Bytes("\x1b\\m"),
+       {Key("m")}},
+      {"10,000 bytes long", Bytes(clipboard + "\x07m"), {Key("m")}},
+      {"cut short by a pause", Bytes("\x1bP>|tmux") + Pause() + Bytes("m"), {Key("m")}},
+      {"cut short by a sequence", Bytes("\x1bP>|tmux\x1b[A"), {Scan(72)}},
+      {"cut short by Esc Esc", Bytes("\x1bP>|tmux\x1b\x1bm"), {Scan(50)}},
+      {"cut short by Ctrl+C", Bytes("\x1bP1$r\x03m"), {kCtrlC, Key("m")}},
+      {"cut short by a key ncurses decoded", Bytes("\x1b]11;") + Code(KEY_DOWN), {Scan(80)}},
+      {"BEL ends no DCS", Bytes("\x1bP1$r\x07m"), {Key("\x07"), Key("m")}},
+  });
+}
+
+// In a UTF-8 locale the C1 controls are their 7-bit forms, and never keys.
+TEST(KeyStream, C1ControlsAreTheir7BitForms) {
+  Check({
+      {"CSI", Wide(0x9B) + Bytes("1mx"), {Key("x")}},
+      {"CSI of a key", Wide(0x9B) + Bytes("A"), {Scan(72)}},
+      {"SS3 of a key", Wide(0x8F) + Bytes("P"), {Scan(59)}},
+      {"OSC to ST", Wide(0x9D) + Bytes("0;m") + Wide(0x9C) + Bytes("x"), {Key("x")}},
+      {"DCS to Esc \\", Wide(0x90) + Bytes(">|XTerm(379)\x1b\\e"), {Key("e")}},
+      {"APC to BEL, which ends no APC", Wide(0x9F) + Bytes("ab\x07"), {Key("\x07")}},
+      {"within a CSI", Bytes("\x1b[1;") + Wide(0x9B) + Bytes("B"), {Scan(80)}},
+      {"after an Esc", Bytes("\x1b") + Wide(0x9B) + Bytes("A"), {kEsc, Scan(72)}},
+      // Where the 7-bit form would be a typed key, nothing is.
+      {"CSI alone", Wide(0x9B) + Pause() + Bytes("x"), {Key("x")}},
+      {"DCS alone", Wide(0x90) + Pause() + Bytes("x"), {Key("x")}},
+      {"NEL, Esc E", Wide(0x85) + Bytes("x"), {Key("x")}},
+      {"ST alone", Wide(0x9C) + Bytes("x"), {Key("x")}},
+  });
+  // In a single-byte locale the codes are the locale's letters: dropped as
+  // ever, and what follows them typed.
+  Check({{"CSI's code", Wide(0x9B) + Bytes("1m"), {Key("1"), Key("m")}}}, "\x1b[M", false);
 }
 
 TEST(KeyStream, MouseReportsAreDroppedWhole) {
@@ -267,7 +344,10 @@ TEST(KeyStream, CtrlZSuspendsExceptInAPaste) {
 // paste: the end of a paste, a pause and a letter give the letter typed.
 TEST(KeyStream, RandomBytesNeverTypeControlsOrHoldTheStream) {
   std::mt19937 random(2021);
-  const std::string alphabet = "\x1b\x1b\x1b[[OO0123456789;<?~ MmAaPqg\r\t\x03\x1a\x7f\xe9";
+  // The bytes of sequences and strings, 8-bit controls among them (each read
+  // as the character of its code).
+  const std::string alphabet =
+      "\x1b\x1b\x1b[[OO0123456789;<?~ MmAaPqg\r\t\x03\x1a\x7f\xe9]P^_X\\\x07\x9b\x9c\x9d\x90";
   for (int round = 0; round < 200; ++round) {
     Reads reads;
     for (int i = 0; i < 300; ++i) {
@@ -290,6 +370,57 @@ TEST(KeyStream, RandomBytesNeverTypeControlsOrHoldTheStream) {
       const auto code = static_cast<unsigned char>(key.key[0]);
       EXPECT_TRUE(code >= ' ' && code != 127) << "round " << round << ": " << int{code};
     }
+  }
+}
+
+// Answers of every kind, of random lengths and contents, between typed keys:
+// none types a key, and an introducer alone stays the key it is today.
+TEST(KeyStream, RandomControlStringsNeverTypeAKey) {
+  struct Introducer {
+    Reads reads;
+    std::vector<Decoded> alone;
+    bool osc = false;  // BEL ends it too
+  };
+  const std::vector<Introducer> introducers{
+      {Bytes("\x1b]"), {kEsc, Key("]")}, true},
+      {Bytes("\x1bP"), {Scan(25)}},
+      {Bytes("\x1bX"), {Scan(45)}},
+      {Bytes("\x1b^"), {kEsc, Key("^")}},
+      {Bytes("\x1b_"), {kEsc, Key("_")}},
+      {Wide(0x9D), {}, true},
+      {Wide(0x90), {}},
+      {Wide(0x98), {}},
+      {Wide(0x9E), {}},
+      {Wide(0x9F), {}},
+  };
+  const std::vector<Reads> contents{Bytes(" "), Bytes("1"),  Bytes(";"), Bytes("|"), Bytes("m"),
+                                    Bytes("e"), Bytes("\\"), Bytes("["), Wide(0xE9), Wide(0x20AC)};
+  std::mt19937 random(34);
+  for (int round = 0; round < 200; ++round) {
+    Reads reads;
+    std::vector<Decoded> typed;
+    for (int part = 0; part < 20; ++part) {
+      const Introducer& introducer = introducers[random() % introducers.size()];
+      reads += introducer.reads;
+      if (random() % 4 == 0) {
+        reads += Pause();
+        typed.insert(typed.end(), introducer.alone.begin(), introducer.alone.end());
+      } else {
+        const std::vector<Reads> ends{Bytes("\x1b\\"), Wide(0x9C),
+                                      introducer.osc ? Bytes("\x07") : Pause()};
+        const Reads& end = ends[random() % ends.size()];
+        // Empty, a string cut short would be its introducer alone.
+        // Half of them short, as most answers are.
+        const auto length = (end[0].status == ERR ? 1 : 0) + random() % (random() % 2 ? 3 : 400);
+        for (std::size_t i = 0; i < length; ++i) reads += contents[random() % contents.size()];
+        reads += end;
+      }
+      const std::string letter(1, static_cast<char>('a' + random() % 26));
+      reads += Bytes(letter);
+      typed.push_back(Key(letter));
+      if (random() % 2 == 0) reads += Pause();
+    }
+    EXPECT_EQ(Stream(reads, "\x1b[M").keys, typed) << "round " << round;
   }
 }
 
