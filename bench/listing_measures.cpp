@@ -100,7 +100,7 @@ Listing MeasureFloorListing(const std::string& floor, const ListingJob& job, Flo
   return listing;
 }
 
-std::chrono::nanoseconds ProcessorTimeOfCommand(const std::vector<std::string>& arguments) {
+CommandTimes TimesOfCommand(const std::vector<std::string>& arguments) {
   std::vector<char*> argv;
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
@@ -111,6 +111,7 @@ std::chrono::nanoseconds ProcessorTimeOfCommand(const std::vector<std::string>& 
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
   pid_t pid = -1;
+  const auto start = std::chrono::steady_clock::now();
   const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(output[1]);
@@ -126,13 +127,14 @@ std::chrono::nanoseconds ProcessorTimeOfCommand(const std::vector<std::string>& 
   rusage usage{};
   while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
   }
+  const auto wall = std::chrono::steady_clock::now() - start;
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     throw std::runtime_error(arguments.front() + " did not list the file");
   }
   const auto time = [](const timeval& t) {
     return std::chrono::seconds(t.tv_sec) + std::chrono::microseconds(t.tv_usec);
   };
-  return time(usage.ru_utime) + time(usage.ru_stime);
+  return {time(usage.ru_utime) + time(usage.ru_stime), wall};
 }
 
 std::vector<std::string> ListedRows(const std::string& screen) {

@@ -38,8 +38,14 @@ Listing MeasureFloorListing(const std::string& floor, const ListingJob& job,
                             FloorWrites writes = FloorWrites::shownLines);
 
 // The processor time of `arguments` run with standard output into a pipe
-// that is read and thrown away, and no terminal: a listing from a script.
-std::chrono::nanoseconds ProcessorTimeOfCommand(const std::vector<std::string>& arguments);
+// that is read and thrown away, and no terminal: a listing from a script;
+// and the wall time from its start to its end, which exceeds the processor
+// time by what the command waited for its reader.
+struct CommandTimes {
+  std::chrono::nanoseconds processor;
+  std::chrono::nanoseconds wall;
+};
+CommandTimes TimesOfCommand(const std::vector<std::string>& arguments);
 
 // The listing's rows of a last screen: from the row of "Pick" to the last
 // row that holds anything, each without its trailing blanks.

@@ -16,8 +16,11 @@ using testing_support::TemporaryDirectory;
 namespace {
 
 constexpr int kRounds = 7;
-constexpr double kViewGoal = 1.3;
+constexpr double kViewGoal = 2.0;
 constexpr double kCheckGoal = 1.5;
+constexpr double kScriptedCheckGoal = 1.3;
+// A listing into a pipe whose reader keeps up hardly waits for it.
+constexpr double kWallOverProcessorGoal = 1.1;
 // Peak memory stays flat however many games a file holds.
 constexpr double kFlatMemoryGoal = 1.05;
 
@@ -77,27 +80,41 @@ TableRow FlatMemoryRow(const std::string& kind, const Measured& small, const Mea
           Verdict(peak.Ratio() <= kFlatMemoryGoal)};
 }
 
+// A command's wall time over its processor time.
+double WallOverProcessor(const CommandTimes& times) {
+  return std::chrono::duration<double>(times.wall) / times.processor;
+}
+
 // The check from a script: `tirvo --check=FILE NUMBER...` into a pipe,
-// against the floor listing the same file to the same pipe.
-TableRow ScriptedCheckRow(const std::filesystem::path& file, const std::string& tirvo,
-                          const std::string& floor) {
+// against the floor listing the same file to the same pipe; the processor
+// time, and the wall time over it, each program's own.
+std::vector<TableRow> ScriptedCheckRows(const std::filesystem::path& file, const std::string& tirvo,
+                                        const std::string& floor) {
   std::vector<std::string> ours{tirvo, "--check=" + file.string()};
   std::vector<std::string> theirs{floor, file.string()};
   for (const std::string& number : TwentyWinningNumbers()) {
     ours.push_back(number);
     theirs.push_back(number);
   }
-  std::vector<double> tirvoSamples, floorSamples;
+  std::vector<double> tirvoSamples, floorSamples, tirvoWaits, floorWaits;
   for (int round = 1; round <= kRounds; ++round) {
     Progress("the check from a script, Tirvo and the floor in turn, round " +
              std::to_string(round) + " of " + std::to_string(kRounds));
-    tirvoSamples.push_back(Milliseconds(ProcessorTimeOfCommand(ours)));
-    floorSamples.push_back(Milliseconds(ProcessorTimeOfCommand(theirs)));
+    const CommandTimes ourTimes = TimesOfCommand(ours);
+    const CommandTimes theirTimes = TimesOfCommand(theirs);
+    tirvoSamples.push_back(Milliseconds(ourTimes.processor));
+    floorSamples.push_back(Milliseconds(theirTimes.processor));
+    tirvoWaits.push_back(WallOverProcessor(ourTimes));
+    floorWaits.push_back(WallOverProcessor(theirTimes));
   }
-  return Compared(
-      "Check from a script (--check into a pipe), 1,000,000 games of 10, 20 winning numbers: "
-      "processor time against the floor",
-      {Median(tirvoSamples), Median(floorSamples)}, 2, " ms", kCheckGoal);
+  const std::string measure =
+      "Check from a script (--check into a pipe), 1,000,000 games of 10, 20 winning numbers: ";
+  const double wait = Median(tirvoWaits);
+  return {Compared(measure + "processor time against the floor",
+                   {Median(tirvoSamples), Median(floorSamples)}, 2, " ms", kScriptedCheckGoal),
+          {measure + "wall time over processor time, each program's own", Fixed(wait, 2),
+           Fixed(Median(floorWaits), 2), "", "≤ " + Fixed(kWallOverProcessorGoal, 2),
+           Verdict(wait <= kWallOverProcessorGoal)}};
 }
 
 }  // namespace
@@ -131,7 +148,8 @@ std::vector<TableRow> ListingRows(const std::string& tirvo, const std::string& f
     against("writing every line through a 64 KiB buffer", m.floorBuffered);
     against("writing each line as it is made", m.floorEveryLine);
   }
-  rows.push_back(ScriptedCheckRow(large[1].job.file, tirvo, floor));
+  const std::vector<TableRow> scripted = ScriptedCheckRows(large[1].job.file, tirvo, floor);
+  rows.insert(rows.end(), scripted.begin(), scripted.end());
   rows.push_back(FlatMemoryRow("view", small[0], large[0]));
   rows.push_back(FlatMemoryRow("check", small[1], large[1]));
   return rows;

@@ -34,7 +34,7 @@ void WriteHeader() {
   listing.EndLine();
 }
 
-void WriteMatchLine(std::string_view game, WinningFields& winning) {
+void WriteMatchLine(std::string_view game, const WinningFields& winning) {
   const std::string matches = console::NumberText(static_cast<float>(winning.CountIn(game)));
   console::CentredLine line;
   RunState.outputChannel.Write(line.Of({" ", game, "       ", matches, " Matches"}));
@@ -49,8 +49,8 @@ bool ListMatches() {
   listing::OpenListing();
   WriteHeader();
   console::LoadSoftKey(F10Text());
-  WinningFields winning(std::span(RunState.winningNumbers)
-                            .subspan(1, static_cast<std::size_t>(RunState.winningCount)));
+  const WinningFields winning(std::span(RunState.winningNumbers)
+                                  .subspan(1, static_cast<std::size_t>(RunState.winningCount)));
   while (std::optional<std::string_view> game = NextGame()) WriteMatchLine(*game, winning);
   RunState.outputChannel.EndLine();
   return listing::FinishListing();

@@ -2,6 +2,7 @@
 #pragma once
 // The winning numbers as the check looks for them in each game.
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -15,29 +16,39 @@ namespace check {
 // count as blanks, and a number entered twice counts twice.
 //
 // Each game is cut into its fields at blanks once, and each field is looked
-// up in a table of the numbers made once for the check; a number that holds
-// a blank, is empty or is too long for the table's keys is searched for in
-// the game as typed (HoldsAsTyped), which gives the same count.
+// up among the numbers: every different number has a bit, and a game's
+// count comes from the bits of the fields it holds, however often it holds
+// them. Fields of one or two bytes (the numbers of nearly every game) are
+// found in a table by their bytes, longer ones of up to 7 bytes in a hash
+// table. A number that holds a blank, is empty or is longer (and any past
+// the 64th different one) is searched for in the game as typed
+// (HoldsAsTyped), which gives the same count.
 class WinningFields {
  public:
   explicit WinningFields(std::span<const std::string> numbers);
-  // Not const: the table notes which of its numbers the game at hand holds.
-  int CountIn(std::string_view game);
+  int CountIn(std::string_view game) const;
 
  private:
   struct Slot {
-    std::uint64_t key = 0;     // 0: an empty slot; no field packs to 0
-    int numbers = 0;           // the winning numbers of this key, duplicates included
-    std::uint64_t seenIn = 0;  // the last game found to hold it
+    std::uint64_t key = 0;    // 0: an empty slot; no field packs to 0
+    std::uint8_t number = 0;  // the number's index into bits_; 0 in an empty slot
   };
 
-  void Add(std::uint64_t key);
-  Slot& SlotOf(std::uint64_t key);
+  bool Keyed(std::string_view number);
+  std::uint8_t& NumberOf(std::string_view field);
+  std::uint64_t BitOf(const char* field, std::size_t length) const;
+  int MatchesOf(std::uint64_t bits) const;
 
-  std::vector<Slot> table_;  // open addressing; a power of two, at most a quarter full
-  int shift_ = 64;           // of the hash, down to the table's size
+  static constexpr int kMostKeyed = 64;  // one bit each
+  // A field of one or two bytes, by its bytes: the number's index into bits_.
+  std::vector<std::uint8_t> shortFields_;
+  std::array<std::uint64_t, kMostKeyed + 1> bits_{};  // 0, then each number's own bit
+  std::vector<Slot> longFields_;  // open addressing; a power of two, at most a quarter full
+  int shift_ = 64;                // of the hash, down to the table's size
+  std::array<int, kMostKeyed> entries_{};  // how often each bit's number was entered
+  std::uint64_t repeated_ = 0;             // the bits of numbers entered more than once
+  int keyed_ = 0;                          // different numbers with a bit
   std::vector<std::string> asTyped_;
-  std::uint64_t game_ = 0;
 };
 
 // The exact rule: `number` stands somewhere in `game` between blanks (or

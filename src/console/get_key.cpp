@@ -33,7 +33,7 @@ std::string GetRawKeyAmong(std::string_view choices) {
   }
 }
 
-std::string PollKey() {
+const std::string& PollKey() {
   return RunState.key = platform::ThePc().keyboard.Poll();
 }
 

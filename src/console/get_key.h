@@ -17,6 +17,6 @@ std::string GetKeyAmong(std::string_view choices);
 // over but the keys not among `choices`), is one of `choices`.
 std::string GetRawKeyAmong(std::string_view choices);
 // Never waits: the key pending, or the empty text.
-std::string PollKey();
+const std::string& PollKey();
 
 }  // namespace console

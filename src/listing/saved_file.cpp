@@ -41,11 +41,4 @@ Heading ReadHeadingLine(std::string_view line) {
   return heading;
 }
 
-std::optional<std::string_view> GameOfLine(std::string_view line) {
-  const std::size_t open = line.find('"');
-  if (open == std::string_view::npos) return std::nullopt;
-  const std::string_view rest = line.substr(open + 1);
-  return rest.substr(0, std::min(rest.find('"'), kLongestGame));
-}
-
 }  // namespace listing

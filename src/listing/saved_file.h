@@ -4,6 +4,7 @@
 // and its numbers per game, then one quoted line per game, every line ended
 // by carriage return and line feed.
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -33,7 +34,14 @@ struct Heading {
 Heading ReadHeadingLine(std::string_view line);
 // The text after a line's first double quote, up to the next one or the
 // line's end, cut to kLongestGame characters; nothing for a line without a
-// double quote (an empty line included). A view into `line`.
-std::optional<std::string_view> GameOfLine(std::string_view line);
+// double quote (an empty line included). A view into `line`. Here in the
+// header, since a listing asks it for every line: its answer then needs no
+// round trip through memory.
+inline std::optional<std::string_view> GameOfLine(std::string_view line) {
+  const std::size_t open = !line.empty() && line.front() == '"' ? 0 : line.find('"');
+  if (open == std::string_view::npos) return std::nullopt;
+  const std::string_view rest = line.substr(open + 1);
+  return rest.substr(0, std::min(rest.find('"'), kLongestGame));
+}
 
 }  // namespace listing

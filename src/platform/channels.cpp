@@ -263,6 +263,9 @@ struct InputChannel::Source {
   }
 
   bool SkipLinesWithout(char byte) {
+    // A line that begins with the byte is the line sought, as every game
+    // line of a saved file is.
+    if (next < end && bytes[next] == byte) return true;
     for (;;) {
       if (Empty() && !Refill()) return false;
       const std::size_t found = Find(byte, next);

@@ -63,12 +63,26 @@ TEST(WinningFields, CountsEachNumberWhereItStandsBetweenBlanks) {
   }
 }
 
+// More different numbers than the table has bits for, some entered twice,
+// the last ones among them.
+std::vector<std::string> ManyNumbers() {
+  std::vector<std::string> numbers;
+  for (int n = 0; n < 70; ++n) numbers.push_back(std::to_string(n * 17 % 1000));
+  for (const char* again : {"7", "12", "33", "1234", "0"}) numbers.push_back(again);
+  for (int n = 60; n < 70; ++n) numbers.push_back(std::to_string(n * 17 % 1000));
+  return numbers;
+}
+
 // One table over many games in turn, as the check uses it: each game's
 // count is the exact rule's, whatever the games before it held.
 TEST(WinningFields, AgreesWithTheExactRuleGameAfterGame) {
   const std::vector<std::string> words = {"7",  "07", "70", "17", "1",    "12", "123", "1234",
                                           "33", "0",  "00", "",   "7 12", " 7", "7 ",  "12345678"};
   std::vector<std::string> games = {"", " ", "  ", "7", "   7  12  33", "7 12 7 12"};
+  std::string everyOne;
+  for (const std::string& number : ManyNumbers()) everyOne += " " + number;
+  games.push_back(everyOne);
+  games.push_back(everyOne.substr(everyOne.size() / 2) + everyOne);
   for (const std::string& a : words) {
     for (const std::string& b : words) {
       games.push_back(a + " " + b);
@@ -82,6 +96,7 @@ TEST(WinningFields, AgreesWithTheExactRuleGameAfterGame) {
       {"", "7 12", " 7", "7", "7"},
       {"12345678", "1234567", "0", "00"},
       words,
+      ManyNumbers(),
   };
   for (const std::vector<std::string>& numbers : lists) {
     WinningFields winning(numbers);

@@ -88,14 +88,16 @@ Terminal TerminalAround(TmuxSession& session) {
       "keypad #{keypad_flag} #{keypad_cursor_flag} mouse #{mouse_any_flag} "
       "#{mouse_button_flag} #{mouse_standard_flag} #{mouse_all_flag} #{mouse_sgr_flag} "
       "#{mouse_utf8_flag} origin #{origin_flag} wrap #{wrap_flag}");
+  // Blanks the terminal was sent and cells it never was look the same: only
+  // what stands outside the page counts, not how the program drew it.
   const Rows screen = session.Screen();
   for (int row = 1; row <= static_cast<int>(screen.size()); ++row) {
     const std::string& text = screen[static_cast<std::size_t>(row - 1)];
     if (row <= kTop || row > kTop + 25) {
-      terminal.outside.push_back(text);
+      terminal.outside.push_back(Trimmed(text));
     } else {
-      terminal.outside.push_back(Columns(text, 1, kLeft) + "|" +
-                                 Columns(text, kLeft + 81, kColumns - kLeft - 80));
+      terminal.outside.push_back(Trimmed(Columns(text, 1, kLeft)) + "|" +
+                                 Trimmed(Columns(text, kLeft + 81, kColumns - kLeft - 80)));
     }
   }
   return terminal;

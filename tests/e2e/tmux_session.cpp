@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -216,17 +217,33 @@ bool TmuxSession::WaitUntilIdle() {
   });
 }
 
+// The input first: once it is all read, a Tirvo asleep is asleep after
+// reading it.
 bool TmuxSession::TirvoSleepsWithNoInputPending() {
+  if (InputPending() != 0) return false;
   std::ifstream stat("/proc/" + std::to_string(TirvoPid()) + "/stat");
   std::string pid, name, state;
   stat >> pid >> name >> state;
-  if (state != "S") return false;
-  int tty = open(PaneFormat("#{pane_tty}").c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (tty < 0) return false;
+  return state == "S";
+}
+
+int TmuxSession::InputPending() {
+  const int tty =
+      open(PaneFormat("#{pane_tty}").c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (tty < 0) return -1;
   int pending = -1;
-  bool empty = ioctl(tty, FIONREAD, &pending) == 0 && pending == 0;
+  if (ioctl(tty, FIONREAD, &pending) != 0) pending = -1;
   close(tty);
-  return empty;
+  return pending;
+}
+
+void TmuxSession::HoldOutput(bool held) {
+  const int tty =
+      open(PaneFormat("#{pane_tty}").c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (tty < 0) throw std::runtime_error("the window's terminal cannot be opened");
+  const int done = tcflow(tty, held ? TCOOFF : TCOON);
+  close(tty);
+  if (done != 0) throw std::runtime_error("the window's terminal does not hold its output");
 }
 
 int TmuxSession::TirvoPid() {

@@ -82,6 +82,16 @@ class TmuxSession {
   // Until Tirvo has read every key sent, waits in the kernel and the screen
   // stays the same.
   bool WaitUntilIdle();
+  // Tirvo has read every key sent, and then waits in the kernel: for a key,
+  // or in a write that the terminal does not take.
+  bool TirvoSleepsWithNoInputPending();
+  // The bytes typed into the window that Tirvo has not read yet; -1 when the
+  // window's terminal cannot be asked.
+  int InputPending();
+  // Stops the window's terminal from taking Tirvo's output, as a terminal
+  // too slow to draw does (Tirvo's writes then wait), or lets it take it
+  // again. Keys still reach Tirvo meanwhile.
+  void HoldOutput(bool held);
 
   int TirvoPid();
   // The shell's $? for Tirvo once it has left and the report of it is shown.
@@ -105,7 +115,6 @@ class TmuxSession {
  private:
   std::string BellFile() const;
   std::string Tmux(std::vector<std::string> arguments);
-  bool TirvoSleepsWithNoInputPending();
 
   testing_support::TemporaryDirectory temporary_;
   std::string directory_;

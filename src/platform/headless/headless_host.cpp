@@ -25,7 +25,7 @@ namespace {
 class StandardOutputJob final : public PrintJob {
  public:
   explicit StandardOutputJob(int fd) : fd_(fd) {
-    buffer_.reserve(kBuffer + kBuffer / 4);
+    buffer_.reserve(kChunk + kChunk / 2);
     for (std::size_t code = 0; code < glyphs_.size(); ++code) {
       glyphs_[code] = cp437::ToLocale(std::string(1, static_cast<char>(code)));
     }
@@ -46,22 +46,26 @@ class StandardOutputJob final : public PrintJob {
       buffer_ += glyphs_[static_cast<unsigned char>(bytes.front())];
       bytes.remove_prefix(1);
     }
-    if (buffer_.size() >= kBuffer) Flush();
+    if (buffer_.size() >= kChunk) WriteOut(buffer_.size() - buffer_.size() % kChunk);
   }
   void EndLine() override {
     if (error_ == 0) buffer_ += '\n';
   }
   void Finish() override {
-    Flush();
+    WriteOut(buffer_.size());
     if (error_ != 0) Raise(failure::kDeviceIoError, std::strerror(error_));
   }
   bool HandedOver() const override { return false; }
 
  private:
-  static constexpr std::size_t kBuffer = std::size_t{64} * 1024;
+  // Every write but the last is this long: half a pipe as the system makes
+  // it, so that the pipe takes one while its reader still reads the other,
+  // and the writer waits only for a reader that falls behind.
+  static constexpr std::size_t kChunk = std::size_t{32} * 1024;
 
-  void Flush() {
-    std::string_view rest = buffer_;
+  // The first `count` bytes of the buffer; what follows them is kept.
+  void WriteOut(std::size_t count) {
+    std::string_view rest = std::string_view(buffer_).substr(0, count);
     while (!rest.empty() && error_ == 0) {
       const ssize_t written = ::write(fd_, rest.data(), rest.size());
       if (written >= 0) {
@@ -70,7 +74,7 @@ class StandardOutputJob final : public PrintJob {
         error_ = errno;
       }
     }
-    buffer_.clear();
+    buffer_.erase(0, count);
   }
 
   int fd_;

@@ -23,6 +23,8 @@ class HeadlessHost : public Host {
   // descriptor is ready. A wait for a key alone would never end: there is
   // no keyboard, so its input has ended.
   HostEvent NextEvent(Deadline deadline, Watched watched) override;
+  // Nobody can press a key.
+  bool LookDue() override { return false; }
   void Beep() override {}
   void StartSound(int, double, int) override {}
   TimeOfDay Now() override;

@@ -7,19 +7,12 @@ namespace platform {
 
 // A row, then its first and last changed columns, as the console names cells.
 // NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
-void ChangeRecord::MarkSpan(int row, int first, int last) {
+void ChangeRecord::MarkPart(int row, int first, int last) {
   ColumnSpan& span = spans_[static_cast<std::size_t>(row - 1)];
   if (RowChanged(row)) {
     span = {std::min(span.first, first), std::max(span.last, last)};
   } else {
     span = {first, last};
-    rows_ |= Bit(row);
-  }
-}
-
-void ChangeRecord::MarkRows(int first, int last) {
-  for (int row = first; row <= last; ++row) {
-    spans_[static_cast<std::size_t>(row - 1)] = {1, kPageColumns};
     rows_ |= Bit(row);
   }
 }

@@ -61,6 +61,10 @@ class Host {
   // clock reaches `deadline` (a deadline already passed only looks) or until
   // `watched` is ready (Kind::ready). Kind::none once the deadline has passed.
   virtual HostEvent NextEvent(Deadline deadline, Watched watched = {}) = 0;
+  // Whether a look at the keyboard (a poll, which never waits) is to present
+  // and ask NextEvent now; when it is not, the look finds no key. A host for
+  // which asking costs lets most looks go by, one without a keyboard all.
+  virtual bool LookDue() { return true; }
   virtual void Beep() = 0;
   // Starts the sound of a tone of `hertz` for `ticks` clock ticks and returns
   // at once; it lasts `milliseconds`, which the PC's Tone then waits out.

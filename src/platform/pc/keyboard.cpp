@@ -34,7 +34,7 @@ void Keyboard::Keep(HostEvent event) {
 }
 
 void Keyboard::CheckForBreak() {
-  Keep(FromHost(kAtOnce));
+  if (host_.LookDue()) Keep(FromHost(kAtOnce));
 }
 
 WaitEnd Keyboard::WaitUntil(Deadline deadline, Watched watched) {
@@ -84,9 +84,16 @@ HostEvent Keyboard::TakeTyped(Deadline deadline) {
   }
 }
 
-std::string Keyboard::Poll() {
+// Most polls of a listing find no key without asking: their answer is
+// the empty text already made.
+const std::string& Keyboard::Poll() {
   typing_.clear();
-  return TakeTyped(kAtOnce).key;
+  if (kept_.empty() && !host_.LookDue()) {
+    polled_.clear();
+  } else {
+    polled_ = TakeTyped(kAtOnce).key;
+  }
+  return polled_;
 }
 
 std::string Keyboard::Wait() {

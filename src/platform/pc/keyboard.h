@@ -54,13 +54,14 @@ class Keyboard {
 
   Keyboard(Host& host, TextScreen& screen) : host_(host), screen_(screen) {}
 
-  // Never waits: the empty text when no key is pending. Every poll and wait
+  // Never waits: the empty text when no key is pending. A poll asks the host
+  // only when the host has a look due (Host::LookDue). Every poll and wait
   // that asks the host is a step boundary: a break key unwinds with
   // BreakSignal, a request to leave with FarewellRequest, a terminating
   // signal with ProgramExit; a key kept at an earlier step boundary is
   // handed out first, without asking. A read that is not a line entry's
   // drops what F10 had left to type, and every pasted character.
-  std::string Poll();
+  const std::string& Poll();
   std::string Wait();
   // A wait for a line entry: F10 types its loaded text, one key at a time;
   // pasted characters are typed too.
@@ -69,6 +70,7 @@ class Keyboard {
   // A step boundary inside a long computation: a break key or a signal
   // unwinds, the screen is presented now and then, and ordinary keys are
   // kept for the next polls and waits (as many as the PC's key buffer held).
+  // The host is asked when it has a look due, as by a poll.
   void CheckForBreak();
 
   // The one wait for time and devices: until the host's steady clock reaches
@@ -94,6 +96,7 @@ class Keyboard {
   std::string softKey_;
   std::string typing_;          // what is left of an F10 expansion
   std::deque<HostEvent> kept_;  // keys that arrived at step boundaries
+  std::string polled_;          // the last poll's key
 };
 
 }  // namespace platform

@@ -4,7 +4,6 @@
 #include <poll.h>
 
 #include <algorithm>
-#include <cassert>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -13,8 +12,6 @@
 namespace platform {
 
 namespace {
-
-Pc* current = nullptr;
 
 constexpr double kTicksPerSecond = 18.2;
 constexpr double kLongestTone = 65535;  // ticks: the PC's own limit
@@ -45,11 +42,6 @@ int ToneMilliseconds(double ticks) {
 
 }  // namespace
 
-Pc& ThePc() {
-  assert(current != nullptr);
-  return *current;
-}
-
 TimeOfDay ReadClock() {
   Pc& pc = ThePc();
   pc.keyboard.CheckForBreak();
@@ -63,17 +55,17 @@ long long ReadSteadyClock() {
 }
 
 Deadline DeadlineIn(int milliseconds) {
-  const long long now = current != nullptr ? current->host.SteadyMilliseconds() : SteadyNow();
+  const long long now = in_use::pc != nullptr ? in_use::pc->host.SteadyMilliseconds() : SteadyNow();
   return now + milliseconds;
 }
 
 WaitEnd WaitUntil(Deadline deadline, Watched watched) {
-  if (current == nullptr) return WaitWithoutKeyboard(deadline, watched);
-  return current->keyboard.WaitUntil(deadline, watched);
+  if (in_use::pc == nullptr) return WaitWithoutKeyboard(deadline, watched);
+  return in_use::pc->keyboard.WaitUntil(deadline, watched);
 }
 
 void StepBoundary() {
-  if (current != nullptr) current->keyboard.CheckForBreak();
+  if (in_use::pc != nullptr) in_use::pc->keyboard.CheckForBreak();
 }
 
 void Delay(int milliseconds) {
@@ -89,11 +81,11 @@ void Tone(int hertz, double ticks) {
 }
 
 PcInUse::PcInUse(Pc& pc) {
-  current = &pc;
+  in_use::pc = &pc;
 }
 
 PcInUse::~PcInUse() {
-  current = nullptr;
+  in_use::pc = nullptr;
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 // The one PC the program runs on: its screen and keyboard, and the host that
 // connects them to the outside world.
 
+#include <cassert>
 #include <cstdint>
 
 #include "platform/pc/host.h"
@@ -52,8 +53,17 @@ void Delay(int milliseconds);
 // then its length passes as a Delay does, so a break key ends it at once.
 void Tone(int hertz, double ticks);
 
-// The PC in use; installed for the length of a run by PcInUse.
-Pc& ThePc();
+namespace in_use {
+// Set by PcInUse alone.
+inline Pc* pc = nullptr;
+}  // namespace in_use
+
+// The PC in use; installed for the length of a run by PcInUse. In the
+// header, since a listing asks for it at every line.
+inline Pc& ThePc() {
+  assert(in_use::pc != nullptr);
+  return *in_use::pc;
+}
 
 class PcInUse {
  public:

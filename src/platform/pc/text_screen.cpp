@@ -2,22 +2,51 @@
 #include "platform/pc/text_screen.h"
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
+#include <utility>
 
 #include "platform/pc/failure.h"
 
 namespace platform {
 
 TextScreen::Page::Page() {
-  std::iota(rows.begin(), rows.end(), std::uint8_t{0});
+  Blank(0, kCells, Cell{}.colour);
+  std::iota(ring.begin(), ring.end(), std::uint8_t{0});
 }
 
-Cell* TextScreen::Page::Row(int row) {
-  return &cells[std::size_t{rows[static_cast<std::size_t>(row - 1)]} * kColumns];
+void TextScreen::Page::Put(std::size_t start, std::string_view text, std::uint8_t colour) {
+  std::memcpy(&characters[start], text.data(), text.size());
+  std::memset(&colours[start], colour, text.size());
 }
 
-const Cell* TextScreen::Page::Row(int row) const {
-  return &cells[std::size_t{rows[static_cast<std::size_t>(row - 1)]} * kColumns];
+void TextScreen::Page::Blank(std::size_t start, std::size_t count, std::uint8_t colour) {
+  std::memset(&characters[start], ' ', count);
+  std::memset(&colours[start], colour, count);
+}
+
+namespace {
+
+// The ring's slot of `row` (1-24) when the ring starts at `top`.
+std::size_t RingSlot(int top, int row) {
+  const int slot = top + row - 1;
+  return static_cast<std::size_t>(
+      slot < TextScreen::kTextAreaRows ? slot : slot - TextScreen::kTextAreaRows);
+}
+
+}  // namespace
+
+std::size_t TextScreen::Page::Start(int row) const {
+  const std::uint8_t stored = row == kRows ? bottom : ring[RingSlot(top, row)];
+  return std::size_t{stored} * kColumns;
+}
+
+// Row 1's cells become row 24 as the ring turns; a scroll of the whole
+// screen then trades them for row 25's, which move up into row 24.
+void TextScreen::Page::Scroll(Scrolling scrolling) {
+  std::uint8_t& leaving = ring[static_cast<std::size_t>(top)];
+  top = top + 1 < kTextAreaRows ? top + 1 : 0;
+  if (scrolling == Scrolling::wholeScreen) std::swap(leaving, bottom);
 }
 
 TextScreen::TextScreen(int pageCount)
@@ -40,7 +69,7 @@ void TextScreen::SetColours(int foreground, int background) {
 }
 
 void TextScreen::Clear() {
-  Written().cells.fill(Cell{' ', colour_});
+  Written().Blank(0, Page::kCells, colour_);
   WrittenChanges().MarkAll();
   cursor_ = {1, 1};
   pending_ = false;
@@ -71,8 +100,10 @@ void TextScreen::SetCursorVisible(bool visible) {
   cursorChanged_ = true;
 }
 
-const Cell& TextScreen::At(Position cell, int page) const {
-  return pages_.at(static_cast<std::size_t>(page)).Row(cell.row)[cell.column - 1];
+Cell TextScreen::At(Position cell, int page) const {
+  const Page& shown = pages_.at(static_cast<std::size_t>(page));
+  const std::size_t at = shown.Start(cell.row) + static_cast<std::size_t>(cell.column - 1);
+  return {shown.characters[at], shown.colours[at]};
 }
 
 const ChangeRecord& TextScreen::Changes(int page) const {
@@ -92,21 +123,31 @@ std::string TextScreen::RowText(int page, int row) const {
   return text;
 }
 
-void TextScreen::ScrollUp(int lastRow) {
+namespace {
+
+// The last row a line end from `scrolling`'s area scrolls.
+int LastRowOf(Scrolling scrolling) {
+  return scrolling == Scrolling::textArea ? TextScreen::kTextAreaRows : TextScreen::kRows;
+}
+
+}  // namespace
+
+void TextScreen::ScrollUp(Scrolling scrolling) {
+  const int lastRow = LastRowOf(scrolling);
   ++scrolls_;
   Page& page = Written();
   // The top row's cells, blanked, become the last row.
-  std::rotate(page.rows.begin(), page.rows.begin() + 1, page.rows.begin() + lastRow);
-  std::fill_n(page.Row(lastRow), kColumns, Cell{' ', colour_});
+  page.Scroll(scrolling);
+  page.Blank(page.Start(lastRow), kColumns, colour_);
   WrittenChanges().MarkRows(1, lastRow);
 }
 
 void TextScreen::NewLine(Scrolling scrolling) {
-  const int lastRow = scrolling == Scrolling::textArea ? kTextAreaRows : kRows;
+  const int lastRow = LastRowOf(scrolling);
   pending_ = false;
   cursor_.column = 1;
   if (cursor_.row >= lastRow) {
-    ScrollUp(lastRow);
+    ScrollUp(scrolling);
     cursor_.row = lastRow;
   } else {
     ++cursor_.row;
@@ -120,10 +161,9 @@ void TextScreen::Print(std::string_view text, Scrolling scrolling) {
     if (pending_) NewLine(scrolling);
     const int first = cursor_.column;
     const std::size_t count = std::min(text.size(), static_cast<std::size_t>(kColumns - first + 1));
-    Cell* cell = Written().Row(cursor_.row) + (first - 1);
-    for (std::size_t i = 0; i < count; ++i) {
-      cell[i] = Cell{static_cast<std::uint8_t>(text[i]), colour_};
-    }
+    Page& page = Written();
+    page.Put(page.Start(cursor_.row) + static_cast<std::size_t>(first - 1), text.substr(0, count),
+             colour_);
     const int last = first + static_cast<int>(count) - 1;
     WrittenChanges().MarkSpan(cursor_.row, first, last);
     // A write into column 80 leaves the cursor there, pending.

@@ -66,7 +66,7 @@ class TextScreen {
   // Blanks up to column n; past it, a line end first.
   void MoveToColumn(int column, Scrolling scrolling = Scrolling::textArea);
 
-  const Cell& At(Position cell, int page) const;
+  Cell At(Position cell, int page) const;
   // The characters of one row (code page 437), all 80 of them.
   std::string RowText(int page, int row) const;
   // How many times the written pages have scrolled: a row remembered
@@ -84,19 +84,29 @@ class TextScreen {
  private:
   struct Page {
     Page();
-    // The cells of `row` (from 1), in their columns.
-    Cell* Row(int row);
-    const Cell* Row(int row) const;
+    // Where the cells of `row` (from 1) begin in `characters` and `colours`.
+    std::size_t Start(int row) const;
+    // The cells from `start` hold `text`, or `count` blanks, in `colour`.
+    void Put(std::size_t start, std::string_view text, std::uint8_t colour);
+    void Blank(std::size_t start, std::size_t count, std::uint8_t colour);
+    // Scrolls either area up by one row without moving a cell.
+    void Scroll(Scrolling scrolling);
 
-    std::array<Cell, std::size_t{kRows} * kColumns> cells;
-    // Row n of the page is stored as row rows[n - 1]: a scroll moves these
-    // indices, not the cells.
-    std::array<std::uint8_t, kRows> rows;
+    // The cells, a character and a colour each, kept apart: a print copies
+    // its text whole, and a blank row is two fills.
+    static constexpr std::size_t kCells = std::size_t{kRows} * kColumns;
+    std::array<std::uint8_t, kCells> characters;
+    std::array<std::uint8_t, kCells> colours;
+    // Where each row's cells are stored: rows 1-24 in a ring that starts at
+    // `top`, row 25 apart, so that a scroll turns the ring by one.
+    std::array<std::uint8_t, kTextAreaRows> ring;
+    int top = 0;
+    std::uint8_t bottom = kTextAreaRows;
   };
 
   Page& Written() { return pages_[static_cast<std::size_t>(written_)]; }
   void NewLine(Scrolling scrolling);
-  void ScrollUp(int lastRow);
+  void ScrollUp(Scrolling scrolling);
   ChangeRecord& WrittenChanges() { return changes_[static_cast<std::size_t>(written_)]; }
 
   std::vector<Page> pages_;

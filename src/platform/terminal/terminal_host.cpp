@@ -26,6 +26,7 @@
 #include "platform/printer/spooler.h"
 #include "platform/terminal/key_sequence.h"
 #include "platform/terminal/key_stream.h"
+#include "platform/terminal/look_pacing.h"
 #include "platform/terminal/signal_watch.h"
 #include "platform/terminal/terminal_display.h"
 
@@ -36,10 +37,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kPresentInterval = std::chrono::milliseconds(100);
-// A look at the keyboard while the program works (a listing looks once a
-// line) asks the terminal at most this often: a key is seen this much later
-// at worst, and a fast listing costs no system call per line.
-constexpr auto kLookInterval = std::chrono::milliseconds(2);
 // ncurses waits this long after an Esc for the rest of a key sequence, and so
 // does the sequence reader for each byte of what ncurses left to it.
 constexpr int kEscapeDelay = 25;
@@ -149,6 +146,7 @@ class CursesHost final : public TerminalHost {
   void Restore() override;
   void Present(TextScreen& screen, bool waiting) override;
   HostEvent NextEvent(Deadline deadline, Watched watched) override;
+  bool LookDue() override;
   void Beep() override;
   void StartSound(int hertz, double ticks, int milliseconds) override;
   TimeOfDay Now() override;
@@ -170,7 +168,6 @@ class CursesHost final : public TerminalHost {
   std::optional<HostEvent> AwaitTerminal(bool held, Deadline deadline, Watched watched);
   Input WaitForInput(Deadline deadline, Watched watched);
   bool Passed(Deadline deadline);
-  bool DueToAskTerminal(std::optional<Clock::time_point> now);
   void Took(Read read);
   void ReadRestOfSequence();
   std::optional<Read> ReadWithin(int milliseconds);
@@ -190,10 +187,7 @@ class CursesHost final : public TerminalHost {
   KeyStream keys_{MouseKeySequence(), cp437::LocaleIsUtf8()};
   // From the start: the screen's first picture is the one a wait shows.
   Clock::time_point lastPresent_ = Clock::now();
-  Clock::time_point lastLook_{};
-  // The time Present read: the keyboard presents before each look, and the
-  // look's throttle needs no reading of its own.
-  std::optional<Clock::time_point> presentedAt_;
+  LookPacing pacing_;
 };
 
 }  // namespace
@@ -259,7 +253,6 @@ void CursesHost::Restore() {
 
 void CursesHost::Present(TextScreen& screen, bool waiting) {
   const Clock::time_point now = Clock::now();
-  presentedAt_ = now;
   if (!waiting && now - lastPresent_ < kPresentInterval) return;
   lastPresent_ = now;
   display_.Show(screen);
@@ -314,15 +307,12 @@ void CursesHost::Continued() {
   TakeTerminalBack();
 }
 
-// The signal flags are read at every call; a look that comes too soon after
-// the last one does not ask the terminal. While the window is too small the
-// program stops at the call, whatever it asks for: it waits for the window,
-// a break key, the key that leaves or a signal, so that nothing goes by
-// unseen behind the notice.
+// The signal flags are read at every call, and the terminal asked. While the
+// window is too small the program stops at the call, whatever it asks for:
+// it waits for the window, a break key, the key that leaves or a signal, so
+// that nothing goes by unseen behind the notice.
 HostEvent CursesHost::NextEvent(Deadline deadline, Watched watched) {
-  const std::optional<Clock::time_point> presentedAt = std::exchange(presentedAt_, std::nullopt);
-  const bool look = watched.fd < 0 && Passed(deadline);
-  for (bool ask = !look || DueToAskTerminal(presentedAt);; ask = true) {
+  for (;;) {
     if (std::optional<HostEvent> signal = SignalEvent()) return *signal;
     if (SuspendedOrContinued()) continue;
     if (std::optional<HostEvent> key = keys_.Next()) {
@@ -331,7 +321,6 @@ HostEvent CursesHost::NextEvent(Deadline deadline, Watched watched) {
     }
     if (terminalGone_) return {HostEvent::Kind::hangUp, {}, 0, {}};
     const bool held = TerminalDisplay::TooSmall();
-    if (!ask && !held) return {};
     if (ReadIntoKeys()) continue;
     if (std::optional<HostEvent> end = AwaitTerminal(held, deadline, watched)) return *end;
   }
@@ -406,12 +395,11 @@ bool CursesHost::Passed(Deadline deadline) {
   return deadline == kAtOnce || SteadyMilliseconds() >= deadline;
 }
 
-// `now` is the time Present read for this look, if it did.
-bool CursesHost::DueToAskTerminal(std::optional<Clock::time_point> now) {
-  if (!now) now = Clock::now();
-  if (*now - lastLook_ < kLookInterval) return false;
-  lastLook_ = *now;
-  return true;
+// A look that is due presents (which may wait for a slow terminal to take
+// the picture) and asks the terminal at once after, so that a key pressed
+// meanwhile is seen before the program goes on.
+bool CursesHost::LookDue() {
+  return pacing_.ReadingDue() && pacing_.AskAt(Clock::now());
 }
 
 // One read into the key stream, and the rest of a sequence it begins.

@@ -284,6 +284,13 @@ TEST(ChangesSinceDrawn, EachEditMarksWhatItChanged) {
        },
        RowsChanged(1, 25) + "cursor"},
       {"clear", [](TextScreen& s) { s.Clear(); }, RowsChanged(1, 25) + "cursor"},
+      {"a print into a row the scroll changed",
+       [](TextScreen& s) {
+         s.Locate(24, 1);
+         s.EndLine();
+         s.Print("ab");
+       },
+       RowsChanged(1, 24) + "cursor"},
   };
   for (const Case& c : cases) {
     TextScreen screen;
@@ -305,6 +312,12 @@ TEST(ChangesSinceDrawn, ChangesAddUpUntilTheyAreDrawn) {
   EXPECT_EQ(ChangesOf(screen), "2:3-70 9:1-1 cursor");
   screen.Drawn();
   EXPECT_EQ(ChangesOf(screen), "");
+  // A row a scroll changed whole is changed in part again once drawn.
+  screen.Locate(24, 1);
+  screen.EndLine();
+  screen.Drawn();
+  screen.Print("de");
+  EXPECT_EQ(ChangesOf(screen), "24:1-2 cursor");
 }
 
 TEST(ChangesSinceDrawn, APageSwitchChangesTheWholeShownPage) {
