@@ -66,6 +66,12 @@ std::vector<std::string> Raw(std::string_view bytes) {
   return arguments;
 }
 
+// Starts Tirvo under TERM=`term`; true once the menu stands and it waits.
+bool StartedAtTheMenu(TmuxSession& session, const char* term) {
+  session.StartTirvo({std::string("TERM=") + term});
+  return session.WaitForText(kMenu) && session.WaitUntilIdle();
+}
+
 // Sends each of the answers and expects the screen to stay as it was.
 void SendEachAnswerKeeping(TmuxSession& session, const Rows& screen) {
   for (const auto& [what, answer] : kAnswers) {
@@ -92,9 +98,7 @@ TEST(TerminalInput, TheKeypadInEitherModeIsTheMainKeyboard) {
   for (const char* term : {"tmux-256color", "screen", "xterm-256color"}) {
     SCOPED_TRACE(std::string("TERM=") + term);
     TmuxSession session;
-    session.StartTirvo({std::string("TERM=") + term});
-    ASSERT_TRUE(session.WaitForText(kMenu)) << Dump(session.Screen());
-    ASSERT_TRUE(session.WaitUntilIdle());
+    ASSERT_TRUE(StartedAtTheMenu(session, term)) << Dump(session.Screen());
     EXPECT_EQ(session.PaneFormat("#{keypad_flag}"), "0");
     session.Press({"g"});
     ASSERT_TRUE(session.WaitForText(kHighest)) << Dump(session.Screen());
@@ -165,9 +169,7 @@ TEST(TerminalInput, AnswersAtTheMenuAreDroppedWhole) {
   for (const char* term : {"tmux-256color", "screen", "xterm-256color"}) {
     SCOPED_TRACE(std::string("TERM=") + term);
     TmuxSession session;
-    session.StartTirvo({std::string("TERM=") + term});
-    ASSERT_TRUE(session.WaitForText(kMenu)) << Dump(session.Screen());
-    ASSERT_TRUE(session.WaitUntilIdle());
+    ASSERT_TRUE(StartedAtTheMenu(session, term)) << Dump(session.Screen());
     SendEachAnswerKeeping(session, session.StyledScreen());
     session.Press({"e"});
     EXPECT_EQ(session.WaitForExitStatus(), 0);
@@ -216,9 +218,7 @@ TEST(TerminalInput, SigtermEndsTheProgramDuringAnEndlessAnswer) {
   for (const char* term : {"tmux-256color", "screen"}) {
     SCOPED_TRACE(std::string("TERM=") + term);
     TmuxSession session;
-    session.StartTirvo({std::string("TERM=") + term});
-    ASSERT_TRUE(session.WaitForText(kMenu)) << Dump(session.Screen());
-    ASSERT_TRUE(session.WaitUntilIdle());
+    ASSERT_TRUE(StartedAtTheMenu(session, term)) << Dump(session.Screen());
     EndlessAnswer answer(session);
     ASSERT_TRUE(answer.Flowing(session));
     ASSERT_EQ(kill(session.TirvoPid(), SIGTERM), 0) << std::strerror(errno);
